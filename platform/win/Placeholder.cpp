@@ -1,0 +1,2 @@
+// Replaced as the Windows side of the base layer grows.
+namespace omk {}

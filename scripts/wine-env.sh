@@ -1,0 +1,55 @@
+# Sourced by ./test and ./run: the project's own Wine prefix and display.
+# Everything lives under build/, never in the home folder.
+
+OMK_ROOT="${OMK_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+export WINEPREFIX="${OMK_WINEPREFIX:-$OMK_ROOT/build/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEARCH=win64
+
+# Starts a virtual X display when none is set.
+omk_start_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  OMK_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+}
+
+omk_stop_display() {
+  if [ -n "${OMK_XVFB_PID:-}" ]; then kill "$OMK_XVFB_PID" 2>/dev/null || true; fi
+}
+
+# Creates the prefix once (about 15 s) and then reuses it.
+omk_prepare_prefix() {
+  local marker="$WINEPREFIX/.omk-ready"
+  if [ ! -f "$marker" ]; then
+    echo "Creating the Wine prefix in $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    # No Mono or Gecko installers: nothing here needs them.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    # Without a window manager, destroying a visible window otherwise waits 2 s.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$marker"
+  fi
+  # Keep one wineserver for the whole run and start the prefix's session once,
+  # so that background processes of the first test do not hold ctest's pipes.
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+omk_stop_prefix() {
+  wineserver -k 2>/dev/null || true
+}
+
+# Converts a Linux path to the path Wine programs see (drive Z:).
+omk_winpath() {
+  printf 'Z:%s' "$(realpath "$1" | sed 's#/#\\#g')"
+}
