@@ -1,0 +1,188 @@
+#include "controls/Form.h"
+
+#include "controls/Dpi.h"
+
+namespace omk {
+
+TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner)
+    : TWinControl(host, std::move(name), owner) {
+  if (host) {
+    SetAlign(TAlign::alClient);
+    SetVisible(false);
+    CreateWindowed(WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+  } else {
+    SetVisible(false);
+    CreateWindowed(WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU);
+    dpi_ = DpiOfWindow(Handle());
+    SetClientSize(Width(), Height());
+  }
+}
+
+TForm::~TForm() {
+  if (modal_) ModalResult = mrCancel;
+  DestroyHandle();
+}
+
+int TForm::FormDpi() const { return Parent() ? Parent()->Dpi() : dpi_; }
+
+void TForm::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  if (Handle()) SetWindowTextW(Handle(), caption.c_str());
+}
+
+void TForm::SetClientSize(int width, int height) {
+  SetBounds(Left(), Top(), width, height);
+  if (!Handle() || Parent()) return;
+  RECT r{0, 0, ScaleToDpi(width, dpi_), ScaleToDpi(height, dpi_)};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+  SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOn(HWND other) {
+  if (!Handle() || Parent()) return;
+  RECT area{};
+  if (other && IsWindow(other)) {
+    GetWindowRect(other, &area);
+  } else {
+    MONITORINFO mi{sizeof(mi)};
+    HMONITOR monitor = MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY);
+    if (!GetMonitorInfoW(monitor, &mi)) return;
+    area = mi.rcWork;
+  }
+  RECT w{};
+  GetWindowRect(Handle(), &w);
+  int x = area.left + ((area.right - area.left) - (w.right - w.left)) / 2;
+  int y = area.top + ((area.bottom - area.top) - (w.bottom - w.top)) / 2;
+  SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOnScreen() { CenterOn(nullptr); }
+
+void TForm::Loaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  // A copy: a component's Loaded may create further components.
+  std::vector<TComponent*> components = Components();
+  for (TComponent* c : components) c->Loaded();
+}
+
+void TForm::Show() {
+  Loaded();
+  if (!Handle()) return;
+  if (Parent()) {
+    BoundsChanged();
+    SetVisible(true);
+  } else {
+    TControl::SetVisible(true);
+    ShowWindow(Handle(), SW_SHOW);
+  }
+  UpdateWindow(Handle());
+  if (OnShow) OnShow();
+}
+
+void TForm::Hide() {
+  if (!Handle()) return;
+  if (Parent()) {
+    SetVisible(false);
+  } else {
+    TControl::SetVisible(false);
+    ShowWindow(Handle(), SW_HIDE);
+  }
+  if (OnHide) OnHide();
+}
+
+int TForm::ShowModal(HWND owner) {
+  if (modal_ || !Handle() || Parent()) return mrNone;
+  modal_ = true;
+  ModalResult = mrNone;
+  HWND self = Handle();
+  if (owner) owner = GetAncestor(owner, GA_ROOT);
+  SetWindowLongPtrW(self, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  Show();
+  SetForegroundWindow(self);
+  MSG msg;
+  bool quit = false;
+  while (IsWindow(self) && ModalResult == mrNone) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      quit = true;
+      break;
+    }
+    PumpMessage(msg);
+  }
+  // The owner is enabled before this form hides, so that it gets the activation back.
+  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (!IsWindow(self)) return mrCancel;  // destroyed while shown: this object is gone
+  int result = ModalResult;
+  modal_ = false;
+  Hide();
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+  return result;
+}
+
+void TForm::Close() {
+  if (OnCloseQuery && !OnCloseQuery()) return;
+  if (modal_) {
+    if (ModalResult == mrNone) ModalResult = mrCancel;
+    return;
+  }
+  Hide();
+}
+
+void TForm::ApplyDpi(int dpi) {
+  if (Parent() || dpi <= 0) return;
+  dpi_ = dpi;
+  SetClientSize(Width(), Height());
+  Realign();
+}
+
+LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_DPICHANGED: {
+      auto* suggested = reinterpret_cast<RECT*>(lParam);
+      ApplyDpi(LOWORD(wParam));
+      if (suggested)
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (OnKeyDown) {
+        bool handled = false;
+        OnKeyDown(wParam, handled);
+        if (handled) return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return TWinControl::HandleMessage(msg, wParam, lParam);
+}
+
+bool PumpMessage(const MSG& msg) {
+  if (msg.message == WM_QUIT) return false;
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  // Dialog keys only where a windowed control has the focus, so that forms of
+  // lightweight controls see Enter, Escape and the arrows themselves.
+  if (root && msg.hwnd != root && dynamic_cast<TForm*>(Window::FromHandle(root)) && IsDialogMessageW(root, const_cast<MSG*>(&msg)))
+    return true;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
+void ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PumpMessage(msg)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+  }
+}
+
+}  // namespace omk

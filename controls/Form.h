@@ -1,0 +1,96 @@
+#pragma once
+// Forms, pages and lightweight controls: how the program's windows are made.
+//
+// A form is a class derived from TForm whose controls are its members, each
+// constructed with its parent (the form, or a panel on it) and its name:
+//
+//   class TFrmHome : public TForm {
+//    public:
+//     explicit TFrmHome(TWinControl* host) : TForm(L"FrmHome", host) {
+//       btnfix.SetBounds(700, 400, 120, 34);
+//       btnfix.Caption = L"Fix Now";
+//       btnfix.OnClick = [this] { btnfixClick(); };
+//       Loaded();  // ends the design: buttons prepare their state pictures
+//     }
+//     TQuelButton btnfix{this, L"btnfix"};
+//     TQuelLabel lblhint{this, L"lblhint"};
+//   };
+//
+// Construction order is component order: Components() lists them as
+// declared, with their names and kinds, for the translation routine.
+// - A form made with no host is a top-level window (borderless, since the
+//   skinned frame draws its caption), hidden until Show() or ShowModal().
+// - A form made with a host (a panel of another form) is a page: a child
+//   window aligned to fill the host; pages are switched with Show and Hide.
+// - Lightweight controls (TQuelUIGraphicControl) have no window: their
+//   parent paints them from one off-screen buffer and delivers the mouse.
+// - Bounds are in 96-DPI units; the form scales them to its monitor's DPI
+//   (and again on WM_DPICHANGED), fonts are made at that DPI.
+// - Handlers run on the user-interface thread inside the window procedure,
+//   which catches any exception they throw.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "controls/WinControl.h"
+
+namespace omk {
+
+// Modal results.
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+class TForm : public TWinControl {
+ public:
+  // A top-level form (host null) or a page embedded into host. owner is the
+  // component that owns the form (default: the host's form).
+  explicit TForm(std::wstring name, TWinControl* host = nullptr, TComponent* owner = nullptr);
+  ~TForm() override;
+  ComponentKind Kind() const override { return ComponentKind::Form; }
+
+  std::wstring Caption() const override { return caption_; }
+  void SetCaption(const std::wstring& caption) override;
+  // The client size in 96-DPI units (top-level forms).
+  void SetClientSize(int width, int height);
+  void CenterOnScreen();
+  void CenterOn(HWND other);
+
+  void Show();
+  void Hide();
+  // Shows the form modally above owner (disabled meanwhile) and returns the
+  // modal result; 0 at once when the form is already modal.
+  int ShowModal(HWND owner = nullptr);
+  bool IsModal() const { return modal_; }
+  int ModalResult = mrNone;
+  // Like the close box: runs OnCloseQuery, ends a modal showing with
+  // mrCancel (unless a result is set), else hides.
+  void Close();
+
+  // Ends the design of the form and of each component in creation order.
+  void Loaded() override;
+  int FormDpi() const;
+  // Applies a new DPI: scales the window, its controls and fonts.
+  void ApplyDpi(int dpi);
+
+  std::function<bool()> OnCloseQuery;
+  std::function<void()> OnShow;
+  std::function<void()> OnHide;
+  std::function<void(WPARAM key, bool& handled)> OnKeyDown;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::wstring caption_;
+  int dpi_ = 96;
+  bool modal_ = false;
+  bool loaded_ = false;
+};
+
+// Handles one message: dialog keys (Tab between windowed controls) for
+// forms, then the usual translate and dispatch. False on WM_QUIT.
+bool PumpMessage(const MSG& msg);
+// Dispatches every waiting message and returns.
+void ProcessMessages();
+
+}  // namespace omk

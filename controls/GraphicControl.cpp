@@ -1,0 +1,103 @@
+#include "controls/GraphicControl.h"
+
+#include "controls/WinControl.h"
+
+namespace omk {
+
+TQuelUIGraphicControl::TQuelUIGraphicControl(TWinControl* parent, std::wstring name)
+    : TControl(parent, std::move(name)) {}
+
+void TQuelUIGraphicControl::SetAlpha(int alpha) {
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  Repaint();
+}
+
+void TQuelUIGraphicControl::SetTransparent(bool transparent) {
+  if (transparent == transparent_) return;
+  transparent_ = transparent;
+  Repaint();
+}
+
+void TQuelUIGraphicControl::SetEnabled(bool enabled) {
+  if (enabled == Enabled()) return;
+  TControl::SetEnabled(enabled);
+  if (!enabled) pressed_ = false;
+  Repaint();
+}
+
+void TQuelUIGraphicControl::Repaint() {
+  if (loading_) return;
+  if (OnRepaint) {
+    OnRepaint();
+    return;
+  }
+  Invalidate();
+}
+
+void TQuelUIGraphicControl::PaintInto(TCanvas32& parentCanvas) {
+  RECT r = PixelBounds();
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0 || !buffer_.SetSize(w, h)) return;
+  Bitmap32& px = buffer_.Pixels();
+  if (transparent_) {
+    px.Clear(0);
+    px.CopyFrom(parentCanvas.Pixels(), {r.left, r.top, r.right, r.bottom}, 0, 0);
+    if (alpha_ < 255) px.MultiplyAll(alpha_);
+  } else {
+    px.Clear(ArgbOfColor(Color));
+  }
+  PaintContent(buffer_);
+  parentCanvas.Pixels().CopyFrom(px, {0, 0, w, h}, r.left, r.top);
+}
+
+void TQuelUIGraphicControl::MouseEnter() {
+  hover_ = true;
+  if (RepaintOnHover) Repaint();
+}
+
+void TQuelUIGraphicControl::MouseLeave() {
+  hover_ = false;
+  if (RepaintOnHover) Repaint();
+}
+
+void TQuelUIGraphicControl::MouseDown(TMouseButton button, int, int) {
+  if (button == TMouseButton::mbLeft) pressed_ = true;
+}
+
+void TQuelUIGraphicControl::MouseUp(TMouseButton button, int, int) {
+  if (button == TMouseButton::mbLeft) pressed_ = false;
+}
+
+void TQuelUIGraphicControl::Click() {
+  if (OnClick) OnClick();
+}
+
+void TQuelUIGraphicControl::DblClick() {
+  if (OnDblClick) OnDblClick();
+}
+
+void TQuelUIGraphicControl::CaptureLost() {
+  if (pressed_) {
+    pressed_ = false;
+    Repaint();
+  }
+}
+
+void TQuelUIGraphicControl::UpdateTruncationHint(bool truncated, const std::wstring& fullText) {
+  if (truncated) {
+    if (!hintSaved_) {
+      savedHint_ = Hint();
+      savedShowHint_ = ShowHint();
+      hintSaved_ = true;
+    }
+    SetHint(fullText);
+    SetShowHint(true);
+  } else if (hintSaved_) {
+    SetHint(savedHint_);
+    SetShowHint(savedShowHint_);
+    hintSaved_ = false;
+  }
+}
+
+}  // namespace omk

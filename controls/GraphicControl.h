@@ -1,0 +1,81 @@
+#pragma once
+// TQuelUIGraphicControl: the lightweight (windowless) control that every
+// skinned label and button derives from. Its parent paints it: the control
+// fills its own off-screen 32-bit buffer (the parent's background when
+// Transparent, else Color), draws its content into it, and the buffer is
+// copied onto the parent's canvas. The parent delivers the mouse to it.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "controls/Canvas32.h"
+#include "controls/Control.h"
+#include "controls/Font.h"
+
+namespace omk {
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+class TQuelUIGraphicControl : public TControl {
+ public:
+  TQuelUIGraphicControl(TWinControl* parent, std::wstring name);
+
+  TFont Font;
+  COLORREF Color = RGB(240, 240, 240);
+  bool OwnerStyle = false;
+
+  int Alpha() const { return alpha_; }
+  void SetAlpha(int alpha);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool transparent);
+  void SetEnabled(bool enabled) override;
+
+  bool Hovered() const { return hover_; }
+  bool Pressed() const { return pressed_; }
+  // When set, hover changes repaint (the default).
+  bool RepaintOnHover = true;
+  // Called instead of invalidating, when set.
+  std::function<void()> OnRepaint;
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+
+  // Paints the control into the parent's canvas, which holds the parent's
+  // background and the siblings below this control.
+  void PaintInto(TCanvas32& parentCanvas);
+  // The last buffer painted (for tests and the gallery).
+  const TCanvas32& Buffer() const { return buffer_; }
+  // Repaints, or calls OnRepaint when set; nothing while loading.
+  void Repaint();
+  void Loaded() override { loading_ = false; }
+  bool Loading() const { return loading_; }
+
+ protected:
+  virtual void PaintContent(TCanvas32& /*buffer*/) {}
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void MouseDown(TMouseButton button, int x, int y);
+  virtual void MouseMove(int /*x*/, int /*y*/) {}
+  virtual void MouseUp(TMouseButton button, int x, int y);
+  virtual void Click();
+  virtual void DblClick();
+  // The parent lost the mouse capture while the button was held.
+  virtual void CaptureLost();
+  // The hint rule for cut-off text: while truncated, the hint is the full
+  // text and shown; when no longer, the saved hint and display come back.
+  void UpdateTruncationHint(bool truncated, const std::wstring& fullText);
+
+ private:
+  friend class TWinControl;
+  TCanvas32 buffer_;
+  int alpha_ = 255;
+  bool transparent_ = false;
+  bool hover_ = false;
+  bool pressed_ = false;
+  bool loading_ = true;
+  bool hintSaved_ = false;
+  std::wstring savedHint_;
+  bool savedShowHint_ = false;
+};
+
+}  // namespace omk

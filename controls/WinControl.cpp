@@ -1,0 +1,301 @@
+#include "controls/WinControl.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "controls/GraphicControl.h"
+
+namespace omk {
+
+TWinControl::TWinControl(TWinControl* parent, std::wstring name, TComponent* owner)
+    : TControl(parent, std::move(name), owner) {}
+
+TWinControl::~TWinControl() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  tooltip_ = nullptr;
+  DestroyHandle();
+}
+
+bool TWinControl::CreateWindowed(DWORD exStyle, DWORD style) {
+  HWND parentHwnd = Parent() ? Parent()->Handle() : nullptr;
+  if (Parent() && !parentHwnd) return false;
+  RECT r = PixelBounds();
+  if (Visible() && Parent()) style |= WS_VISIBLE;
+  if (!CreateHandle(exStyle, style, Name().c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top, parentHwnd))
+    return false;
+  if (!Enabled()) EnableWindow(Handle(), FALSE);
+  for (TControl* c : children_)
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) SetToolRect(g);
+  return true;
+}
+
+void TWinControl::AddChild(TControl* child) {
+  children_.push_back(child);
+  if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(child)) SetToolRect(g);
+}
+
+void TWinControl::RemoveChild(TControl* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  if (hover_ == child) hover_ = nullptr;
+  if (capture_ == child) {
+    capture_ = nullptr;
+    if (Handle() && GetCapture() == Handle()) ReleaseCapture();
+  }
+  if (tooltip_) {
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = Handle();
+    ti.uId = reinterpret_cast<UINT_PTR>(child);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  if (Handle()) {
+    RECT r = child->PixelBounds();
+    InvalidateRect(Handle(), &r, FALSE);
+  }
+}
+
+void TWinControl::ChildBoundsChanged(TControl* child) {
+  if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(child)) SetToolRect(g);
+}
+
+void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
+  if (!Handle()) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(child);
+  ti.rect = child->PixelBounds();
+  if (!tooltip_) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip_) return;
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 480);
+  }
+  TOOLINFOW existing = ti;
+  if (SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&existing))) {
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+  } else {
+    ti.uFlags = TTF_SUBCLASS;
+    ti.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TWinControl::BoundsChanged() {
+  if (!Handle() || !Parent()) return;
+  RECT r = PixelBounds();
+  SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetVisible(bool visible) {
+  TControl::SetVisible(visible);
+  if (Handle() && Parent()) ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  TControl::SetEnabled(enabled);
+  if (Handle()) EnableWindow(Handle(), enabled);
+}
+
+void TWinControl::Invalidate() {
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+SIZE TWinControl::ClientPixelSize() const {
+  RECT r{};
+  if (Handle() && GetClientRect(Handle(), &r)) return SIZE{r.right, r.bottom};
+  RECT b = PixelBounds();
+  return SIZE{b.right - b.left, b.bottom - b.top};
+}
+
+void TWinControl::Realign() {
+  for (TControl* c : children_) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      w->BoundsChanged();
+      w->Realign();
+    } else if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) {
+      SetToolRect(g);
+    }
+  }
+  Invalidate();
+}
+
+void TWinControl::PaintBackground(TCanvas32& canvas) { canvas.Pixels().Clear(ArgbOfColor(Color)); }
+
+void TWinControl::PaintClient(TCanvas32& canvas) {
+  SIZE s = ClientPixelSize();
+  if (!canvas.SetSize(s.cx, s.cy)) return;
+  PaintBackground(canvas);
+  for (TControl* c : children_) {
+    auto* g = dynamic_cast<TQuelUIGraphicControl*>(c);
+    if (g && g->Visible()) g->PaintInto(canvas);
+  }
+}
+
+void TWinControl::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  if (dc) {
+    PaintClient(canvas_);
+    canvas_.CopyTo(dc, 0, 0);
+  }
+  EndPaint(Handle(), &ps);
+}
+
+TQuelUIGraphicControl* TWinControl::GraphicControlAt(POINT pt, bool allowDisabled) const {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    auto* g = dynamic_cast<TQuelUIGraphicControl*>(*it);
+    if (!g || !g->Visible() || (!allowDisabled && !g->Enabled())) continue;
+    RECT r = g->PixelBounds();
+    if (PtInRect(&r, pt)) return g;
+  }
+  return nullptr;
+}
+
+void TWinControl::SetHover(TQuelUIGraphicControl* control) {
+  if (control == hover_) return;
+  TQuelUIGraphicControl* old = hover_;
+  hover_ = control;
+  if (old) old->MouseLeave();
+  if (hover_ == control && control) control->MouseEnter();
+}
+
+namespace {
+POINT LocalPoint(const TQuelUIGraphicControl* c, POINT pt) {
+  RECT r = c->PixelBounds();
+  return POINT{pt.x - r.left, pt.y - r.top};
+}
+}  // namespace
+
+void TWinControl::OnMouseMove(POINT pt, WPARAM) {
+  if (!trackingLeave_) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
+    trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
+  }
+  SetHover(GraphicControlAt(pt, true));
+  TQuelUIGraphicControl* target = capture_ ? capture_ : (hover_ && hover_->Enabled() ? hover_ : nullptr);
+  if (target) {
+    POINT local = LocalPoint(target, pt);
+    target->MouseMove(local.x, local.y);
+  }
+}
+
+void TWinControl::OnButtonDown(int button, POINT pt, bool dbl) {
+  TQuelUIGraphicControl* target = GraphicControlAt(pt, false);
+  if (!target) return;
+  capture_ = target;
+  captureButton_ = button;
+  SetCapture(Handle());
+  POINT local = LocalPoint(target, pt);
+  if (dbl && button == 0) target->DblClick();
+  if (capture_ == target) target->MouseDown(static_cast<TMouseButton>(button), local.x, local.y);
+}
+
+void TWinControl::OnButtonUp(int button, POINT pt) {
+  TQuelUIGraphicControl* target = capture_;
+  if (!target || button != captureButton_) return;
+  capture_ = nullptr;
+  captureButton_ = -1;
+  if (GetCapture() == Handle()) ReleaseCapture();
+  POINT local = LocalPoint(target, pt);
+  RECT r = target->PixelBounds();
+  bool inside = PtInRect(&r, pt) != FALSE;
+  bool wasPressed = target->Pressed();
+  target->MouseUp(static_cast<TMouseButton>(button), local.x, local.y);
+  // The click comes last: its handler may close the form or destroy the control.
+  if (button == 0 && inside && wasPressed && target->Enabled()) target->Click();
+}
+
+bool TWinControl::OnSetCursor() {
+  POINT pt{};
+  if (!GetCursorPos(&pt)) return false;
+  ScreenToClient(Handle(), &pt);
+  TQuelUIGraphicControl* c = GraphicControlAt(pt, false);
+  const wchar_t* cursor = c && c->Cursor ? c->Cursor : this->Cursor;
+  if (!cursor) return false;
+  SetCursor(LoadCursorW(nullptr, cursor));
+  return true;
+}
+
+LRESULT TWinControl::OnNotify(NMHDR* header) {
+  if (header->hwndFrom == tooltip_ && tooltip_ && header->code == TTN_GETDISPINFOW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    tipText_.clear();
+    for (TControl* c : children_) {
+      if (reinterpret_cast<UINT_PTR>(c) == header->idFrom && c->Visible() && c->ShowHint()) tipText_ = c->Hint();
+    }
+    info->lpszText = const_cast<wchar_t*>(tipText_.c_str());
+    info->szText[0] = 0;
+    info->hinst = nullptr;
+    return 0;
+  }
+  return DefWindowProcW(Handle(), WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_SIZE:
+      Realign();
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(pt, wParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      if (!capture_) SetHover(nullptr);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(0, pt, msg == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      OnButtonDown(1, pt, false);
+      return 0;
+    case WM_MBUTTONDOWN:
+      OnButtonDown(2, pt, false);
+      return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(0, pt);
+      return 0;
+    case WM_RBUTTONUP:
+      OnButtonUp(1, pt);
+      return 0;
+    case WM_MBUTTONUP:
+      OnButtonUp(2, pt);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (capture_ && reinterpret_cast<HWND>(lParam) != Handle()) {
+        TQuelUIGraphicControl* lost = capture_;
+        capture_ = nullptr;
+        captureButton_ = -1;
+        lost->CaptureLost();
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == Handle() && OnSetCursor()) return TRUE;
+      break;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    default:
+      break;
+  }
+  return Window::HandleMessage(msg, wParam, lParam);
+}
+
+}  // namespace omk

@@ -1,0 +1,78 @@
+#pragma once
+// A control with a window of its own (form, page, panel). It paints its
+// lightweight children from one off-screen buffer, routes the mouse to them
+// (hover, press, capture, click), shows their hints as tooltips and sets
+// their cursors.
+#include <windows.h>
+
+#include <vector>
+
+#include "controls/Canvas32.h"
+#include "controls/Control.h"
+#include "controls/Window.h"
+
+namespace omk {
+
+class TQuelUIGraphicControl;
+
+class TWinControl : public TControl, public Window {
+ public:
+  TWinControl(TWinControl* parent, std::wstring name, TComponent* owner = nullptr);
+  ~TWinControl() override;
+
+  const std::vector<TControl*>& Children() const { return children_; }
+  // Background colour; the panel variant may draw a picture on top.
+  COLORREF Color = RGB(255, 255, 255);
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  void SetEnabled(bool enabled) override;
+  void Invalidate() override;
+  // Paints the background and every visible lightweight child into canvas,
+  // sized to the client area: what WM_PAINT shows.
+  void PaintClient(TCanvas32& canvas);
+  // The client area's size in pixels.
+  SIZE ClientPixelSize() const;
+  // The topmost visible lightweight child at a client point (pixels).
+  TQuelUIGraphicControl* GraphicControlAt(POINT pt, bool allowDisabled) const;
+  TQuelUIGraphicControl* HoverControl() const { return hover_; }
+  TQuelUIGraphicControl* CaptureControl() const { return capture_; }
+  // The tooltip window that shows the children's hints (null until a
+  // lightweight child exists).
+  HWND TooltipHandle() const { return tooltip_; }
+  // Re-places every child after a size or DPI change.
+  void Realign();
+
+ protected:
+  // Creates the window; exStyle and style as for CreateWindowEx.
+  bool CreateWindowed(DWORD exStyle, DWORD style);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  virtual void PaintBackground(TCanvas32& canvas);
+  void BoundsChanged() override;
+
+ private:
+  friend class TControl;
+  friend class TQuelUIGraphicControl;
+  void AddChild(TControl* child);
+  void RemoveChild(TControl* child);
+  void ChildBoundsChanged(TControl* child);
+  void SetToolRect(TQuelUIGraphicControl* child);
+  void SetHover(TQuelUIGraphicControl* control);
+  void OnMouseMove(POINT pt, WPARAM keys);
+  void OnButtonDown(int button, POINT pt, bool dbl);
+  void OnButtonUp(int button, POINT pt);
+  void OnPaint();
+  bool OnSetCursor();
+  LRESULT OnNotify(NMHDR* header);
+
+  std::vector<TControl*> children_;
+  TQuelUIGraphicControl* hover_ = nullptr;
+  TQuelUIGraphicControl* capture_ = nullptr;
+  int captureButton_ = -1;
+  bool trackingLeave_ = false;
+  HWND tooltip_ = nullptr;
+  std::wstring tipText_;
+  TCanvas32 canvas_;
+};
+
+}  // namespace omk

@@ -1,0 +1,72 @@
+#include "controls/Window.h"
+
+namespace omk {
+
+namespace {
+constexpr wchar_t kClassName[] = L"OmkWindow";
+constexpr wchar_t kBindingProp[] = L"OmkWindowObject";
+
+}  // namespace
+
+Window::~Window() { DestroyHandle(); }
+
+Window* Window::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<Window*>(GetPropW(hwnd, kBindingProp)) : nullptr;
+}
+
+bool Window::CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int x, int y, int width, int height,
+                          HWND parent) {
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &Window::Procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc);
+  }();
+  if (!atom || hwnd_) return false;
+  HWND hwnd = CreateWindowExW(exStyle, kClassName, title, style, x, y, width, height, parent, nullptr,
+                              GetModuleHandleW(nullptr), this);
+  return hwnd != nullptr;
+}
+
+void Window::DestroyHandle() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    self = static_cast<Window*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetPropW(hwnd, kBindingProp, self);
+  } else {
+    self = FromHandle(hwnd);
+  }
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(msg, wParam, lParam);
+  } catch (...) {
+    // A failing handler must not unwind through the system's code.
+    result = DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_NCDESTROY) {
+    RemovePropW(hwnd, kBindingProp);
+    self->hwnd_ = nullptr;
+    try {
+      self->HandleDestroyed();
+    } catch (...) {
+    }
+  }
+  return result;
+}
+
+}  // namespace omk
