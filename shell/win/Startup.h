@@ -1,0 +1,41 @@
+#pragma once
+// Start-up helpers of the main program: elevation, the Windows version, the
+// single instance and the decision of what this process does.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/StartupDecision.h"
+
+namespace omk {
+
+extern const wchar_t kMainWindowClass[];  // "TFrmOMKMain"
+extern const wchar_t kInstanceMutexName[];
+extern const wchar_t kApplicationTitle[];
+
+// True when the current token is a member of the built-in Administrators group.
+bool IsRunningAsAdmin();
+// Starts the running executable again through the "runas" verb with the
+// elevation marker before the arguments. False when the start failed or was cancelled.
+bool RunElevated(const std::wstring& arguments, HWND owner);
+// The major version RtlGetVersion reports; 0 when it is unavailable.
+unsigned WindowsMajorVersion();
+bool IsWindows10OrLater();
+
+// Full path of the running executable, and its folder with a trailing backslash.
+std::wstring ExecutablePath();
+std::wstring ExecutableFolder();
+// The command-line arguments after the program name.
+std::vector<std::wstring> CommandLineArguments();
+
+// Gathers the inputs of the start-up decision from the system.
+StartupInputs GatherStartupInputs();
+// Carries out an action that ends this instance (every action but RunMainWindow).
+void CarryOutHandOver(StartupAction action, HWND running_window);
+// Shows the running instance's window above the others and gives it the foreground.
+void RaiseWindow(HWND window);
+// Creates the named instance mutex, unowned; the handle is kept until the process ends.
+HANDLE CreateInstanceMutex();
+
+}  // namespace omk
