@@ -1,0 +1,40 @@
+#include "shell/win/ServerSettingsFile.h"
+
+#include <windows.h>
+
+namespace omk {
+namespace {
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH * 4] = {};
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  std::wstring text(path, n);
+  size_t slash = text.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : text.substr(0, slash + 1);
+}
+
+}  // namespace
+
+ServerSettings LoadServerSettings(const std::wstring& program_folder) {
+  const std::wstring file = program_folder + L"Servers.ini";
+  DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return ApplyServerOverrides(BuildServerSettings(), nullptr);
+  }
+  IniLookup lookup = [&file](const wchar_t* section, const wchar_t* key) -> std::optional<std::wstring> {
+    // A default no value can have tells a missing key from an empty one.
+    static const wchar_t kMissing[] = L"\x01\x02missing";
+    wchar_t buffer[2048];
+    GetPrivateProfileStringW(section, key, kMissing, buffer, 2048, file.c_str());
+    if (wcscmp(buffer, kMissing) == 0) return std::nullopt;
+    return std::wstring(buffer);
+  };
+  return ApplyServerOverrides(BuildServerSettings(), lookup);
+}
+
+const ServerSettings& ProgramServerSettings() {
+  static const ServerSettings settings = LoadServerSettings(OwnFolder());
+  return settings;
+}
+
+}  // namespace omk
