@@ -45,7 +45,8 @@ void TForm::CenterOn(HWND other) {
   if (other && IsWindow(other)) {
     GetWindowRect(other, &area);
   } else {
-    MONITORINFO mi{sizeof(mi)};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
     HMONITOR monitor = MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY);
     if (!GetMonitorInfoW(monitor, &mi)) return;
     area = mi.rcWork;

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Draws the skin pictures of the controls (PNG with alpha, 96-DPI sizes).
+
+Run from this folder: python3 make_skin.py. The PNG files are committed;
+this script is their source. Shapes are signed-distance functions sampled
+4 x 4 per pixel, so edges are smooth and every run gives the same bytes.
+
+One palette for everything: a calm blue for actions and the caption bar,
+white surfaces, soft greys for borders and disabled states.
+"""
+import math, struct, zlib
+
+BLUE = (0, 120, 212)
+BLUE_LIGHT = (40, 146, 230)
+BLUE_DARK = (0, 90, 170)
+GREY = (200, 204, 210)
+GREY_TEXT = (150, 154, 160)
+WHITE = (255, 255, 255)
+RED = (232, 17, 35)
+
+
+def png(w, h, rgba):
+    raw = b''.join(b'\x00' + bytes(rgba[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+    def chunk(t, d):
+        c = struct.pack('>I', len(d)) + t + d
+        return c + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+class Picture:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # premultiplied floats
+
+    def paint(self, sdf, colour, x0=0, y0=0, w=None, h=None, alpha=1.0):
+        """Lays colour (RGB, or a function of y in 0..1 giving RGB) where sdf < 0."""
+        w = self.w if w is None else w
+        h = self.h if h is None else h
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                cover = 0
+                for sy in range(4):
+                    for sx in range(4):
+                        if sdf(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4) < 0:
+                            cover += 1
+                if not cover:
+                    continue
+                a = alpha * cover / 16
+                c = colour((y - y0 + 0.5) / h) if callable(colour) else colour
+                p = self.px[y * self.w + x]
+                for i in range(3):
+                    p[i] = c[i] / 255 * a + p[i] * (1 - a)
+                p[3] = a + p[3] * (1 - a)
+
+    def save(self, name):
+        out = bytearray()
+        for r, g, b, a in self.px:
+            if a <= 0:
+                out += b'\0\0\0\0'
+            else:
+                out += bytes([min(255, round(r / a * 255)), min(255, round(g / a * 255)),
+                              min(255, round(b / a * 255)), min(255, round(a * 255))])
+        with open(name, 'wb') as f:
+            f.write(png(self.w, self.h, out))
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+    def sdf(x, y):
+        qx, qy = abs(x - cx) - (hx - r), abs(y - cy) - (hy - r)
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return sdf
+
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def segment(ax, ay, bx, by, r):
+    def sdf(x, y):
+        px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - dx * t, py - dy * t) - r
+    return sdf
+
+
+def union(*parts):
+    return lambda x, y: min(p(x, y) for p in parts)
+
+
+def ring_arc(cx, cy, r, width, a0, a1):
+    """Part of a ring from angle a0 to a1 (radians, clockwise from the right, y down)."""
+    def sdf(x, y):
+        ang = math.atan2(y - cy, x - cx) % (2 * math.pi)
+        lo, hi = a0 % (2 * math.pi), a1 % (2 * math.pi)
+        inside = lo <= ang <= hi if lo <= hi else (ang >= lo or ang <= hi)
+        if inside:
+            return abs(math.hypot(x - cx, y - cy) - r) - width
+        ends = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in (a0, a1)]
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - width
+    return sdf
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def vertical(top, bottom):
+    return lambda t: mix(top, bottom, t)
+
+
+def shade(c, f):
+    return tuple(max(0, min(255, v * f)) for v in c)
+
+
+# Buttons: 4 states (normal, over, down, disabled) side by side, each 40 x 34,
+# used with the split Left 8, Right 32: the middle 24 columns are tiled, so
+# colours change only from top to bottom.
+def button_strip(name, fills, border):
+    w, h = 40, 34
+    pic = Picture(w * 4, h)
+    for i, (top, bottom) in enumerate(fills):
+        x0 = i * w
+        pic.paint(rounded_rect(x0 + 0.5, 0.5, x0 + w - 0.5, h - 0.5, 5), border[i], x0, 0, w, h)
+        pic.paint(rounded_rect(x0 + 1.5, 1.5, x0 + w - 1.5, h - 1.5, 4), vertical(top, bottom), x0, 0, w, h)
+    pic.save(name)
+
+
+button_strip('button_primary.png',
+             [(BLUE_LIGHT, BLUE), (shade(BLUE_LIGHT, 1.12), shade(BLUE, 1.12)), (BLUE_DARK, shade(BLUE_DARK, 0.9)),
+              ((215, 218, 222), (205, 208, 212))],
+             [BLUE_DARK, BLUE, shade(BLUE_DARK, 0.8), GREY])
+button_strip('button_secondary.png',
+             [(WHITE, (243, 244, 246)), ((235, 243, 252), (222, 235, 250)), ((210, 225, 243), (200, 218, 240)),
+              ((240, 240, 240), (236, 236, 236))],
+             [GREY, BLUE_LIGHT, BLUE, (222, 222, 222)])
+
+
+# Caption-bar buttons: 4 states of 30 x 26 each; the glyph is white on the
+# blue caption bar, the hover and press states lay a lighter square behind it.
+def caption_button(name, glyph, hover=(255, 255, 255), hover_alpha=0.18, press_alpha=0.3):
+    w, h = 30, 26
+    pic = Picture(w * 4, h)
+    for i in range(4):
+        x0 = i * w
+        if i == 1:
+            pic.paint(rounded_rect(x0, 0, x0 + w, h, 0), hover, x0, 0, w, h, hover_alpha)
+        if i == 2:
+            pic.paint(rounded_rect(x0, 0, x0 + w, h, 0), hover, x0, 0, w, h, press_alpha)
+        pic.paint(glyph(x0 + w / 2, h / 2), WHITE, x0, 0, w, h, 0.45 if i == 3 else 1.0)
+    pic.save(name)
+
+
+caption_button('caption_close.png',
+               lambda cx, cy: union(segment(cx - 5, cy - 5, cx + 5, cy + 5, 0.8), segment(cx - 5, cy + 5, cx + 5, cy - 5, 0.8)),
+               hover=RED, hover_alpha=1.0, press_alpha=0.8)
+caption_button('caption_minimize.png', lambda cx, cy: segment(cx - 5, cy + 1, cx + 5, cy + 1, 0.7))
+caption_button('caption_maximize.png',
+               lambda cx, cy: lambda x, y: abs(rounded_rect(cx - 5, cy - 5, cx + 5, cy + 5, 0.5)(x, y)) - 0.6)
+caption_button('caption_restore.png',
+               lambda cx, cy: union(lambda x, y: abs(rounded_rect(cx - 5, cy - 3, cx + 3, cy + 5, 0.5)(x, y)) - 0.6,
+                                    segment(cx - 3, cy - 5, cx + 5, cy - 5, 0.6), segment(cx + 5, cy - 5, cx + 5, cy + 3, 0.6)))
+caption_button('caption_menu.png',
+               lambda cx, cy: union(*[segment(cx - 6, cy + d, cx + 6, cy + d, 0.7) for d in (-4, 0, 4)]))
+
+
+# Message-box icons: 4 of 32 x 32, in the order warning, error, information, question.
+def icons(name):
+    s = 32
+    pic = Picture(s * 4, s)
+    c = s / 2
+    # warning: a rounded triangle with "!"
+    # apex at the top, base at row 29; the sides at about 60 degrees
+    tri = lambda x, y: max(y - 29, abs(x - c) - (y - 3) * 0.6)
+    pic.paint(tri, vertical((255, 200, 40), (245, 170, 0)), 0, 0, s, s)
+    pic.paint(union(segment(c, 12, c, 21, 1.6), circle(c, 25.5, 1.7)), (60, 45, 0), 0, 0, s, s)
+    # error: red disc with a white cross
+    x0 = s
+    pic.paint(circle(x0 + c, c, 14), vertical((240, 80, 70), (205, 40, 35)), x0, 0, s, s)
+    pic.paint(union(segment(x0 + c - 5.5, c - 5.5, x0 + c + 5.5, c + 5.5, 1.7),
+                    segment(x0 + c - 5.5, c + 5.5, x0 + c + 5.5, c - 5.5, 1.7)), WHITE, x0, 0, s, s)
+    # information: blue disc with "i"
+    x0 = 2 * s
+    pic.paint(circle(x0 + c, c, 14), vertical(BLUE_LIGHT, BLUE_DARK), x0, 0, s, s)
+    pic.paint(union(segment(x0 + c, 14, x0 + c, 23, 1.8), circle(x0 + c, 9.5, 1.9)), WHITE, x0, 0, s, s)
+    # question: blue disc with "?"
+    x0 = 3 * s
+    pic.paint(circle(x0 + c, c, 14), vertical(BLUE_LIGHT, BLUE_DARK), x0, 0, s, s)
+    pic.paint(union(ring_arc(x0 + c, 12.5, 4.5, 1.7, math.pi * 1.0, math.pi * 2.5),
+                    segment(x0 + c, 17, x0 + c, 19.5, 1.7), circle(x0 + c, 24, 1.9)), WHITE, x0, 0, s, s)
+    pic.save(name)
+
+
+icons('msgbox_icons.png')
+
+
+# The frame of dialogs: a 30-pixel caption bar over a white body with a thin
+# border and rounded top corners, used nine-part with the split
+# Left 6, Top 32, Right 34, Bottom 34 (40 x 40 picture).
+def frame(name):
+    w, h = 40, 40
+    pic = Picture(w, h)
+    pic.paint(rounded_rect(0, 0, w, h + 6, 5), (120, 140, 165))
+    pic.paint(rounded_rect(1, 1, w - 1, h - 1 + 6, 4), WHITE)
+    pic.paint(lambda x, y: max(rounded_rect(1, 1, w - 1, 40, 4)(x, y), y - 30), vertical(BLUE_LIGHT, BLUE))
+    # a straight bottom edge: cut the rounded bottom away
+    for x in range(w):
+        for y in (h - 1,):
+            pic.px[y * w + x] = [120 / 255, 140 / 255, 165 / 255, 1.0]
+    pic.save(name)
+
+
+frame('frame_dialog.png')

@@ -1,0 +1,15 @@
+#pragma once
+// The skin pictures built into each program as resources (controls/Skin.rc,
+// made from assets/skin/, is compiled into every program that links the
+// controls).
+#include <string>
+
+#include "controls/Bitmap32.h"
+
+namespace omk {
+
+// The skin picture of that resource name (BUTTON_PRIMARY ...), loaded once;
+// empty when the program carries no such picture.
+const Bitmap32& LoadSkin(const std::wstring& name);
+
+}  // namespace omk
