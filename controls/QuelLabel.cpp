@@ -143,6 +143,12 @@ void DrawGlowText(TCanvas32& buffer, const std::wstring& text, RECT rect, HFONT 
       glow.Row(y)[x] = ArgbOfColor(glowColor, a);
     }
   GaussianBlur(glow, radius);
+  // Blurring thins the text's coverage out: strengthen it so the glow shows.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t& p = glow.Row(y)[x];
+      p = (p & 0x00FFFFFF) | (uint32_t(std::min(255, AlphaOf(p) * 3)) << 24);
+    }
   buffer.Pixels().Draw(glow, rect.left, rect.top);
   buffer.DrawText(text, rect, font, textColor, flags);
 }

@@ -1,0 +1,182 @@
+// Renders the controls in their states to PNG files in the folder
+// "gallery" of the working directory (build/win/gallery), so that anyone
+// can look at them. Each picture is checked to have been written.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/Form.h"
+#include "controls/Picture.h"
+#include "controls/QuelButton.h"
+#include "controls/QuelColorLabel.h"
+#include "controls/QuelLabel.h"
+#include "controls/QuelMsgBox.h"
+#include "controls/Skin.h"
+#include "controls/tests/TestForm.h"
+
+namespace omk {
+namespace {
+
+using namespace omk::test;
+
+std::wstring GalleryPath(const wchar_t* file) {
+  CreateDirectoryW(L"gallery", nullptr);
+  return std::wstring(L"gallery\\") + file;
+}
+
+void Save(Bitmap32 picture, const wchar_t* file) {
+  picture.SetAlpha(255);  // GDI text leaves holes in the alpha of what the screen shows opaque
+  std::wstring path = GalleryPath(file);
+  ASSERT_TRUE(SavePng(picture, path)) << "cannot write the gallery picture";
+  EXPECT_EQ(LoadPicture(path).Width(), picture.Width());
+}
+
+class GalleryForm : public TForm {
+ public:
+  GalleryForm(int w, int h) : TForm(L"FrmGallery") {
+    SetClientSize(w, h);
+    Color = RGB(246, 248, 251);
+  }
+  Bitmap32 Render() {
+    TCanvas32 canvas;
+    PaintClient(canvas);
+    return canvas.Pixels();
+  }
+};
+
+// One row per kind of button, one column per state.
+TEST(Gallery, Buttons) {
+  struct Kind { const wchar_t* skin; const wchar_t* caption; COLORREF text; bool split; };
+  const Kind kinds[] = {{L"BUTTON_PRIMARY", L"Fix Now", RGB(255, 255, 255), true},
+                        {L"BUTTON_SECONDARY", L"Back", RGB(51, 51, 51), true},
+                        {L"CAPTION_CLOSE", L"", 0, false},     {L"CAPTION_MINIMIZE", L"", 0, false},
+                        {L"CAPTION_MAXIMIZE", L"", 0, false},  {L"CAPTION_RESTORE", L"", 0, false},
+                        {L"CAPTION_MENU", L"", 0, false}};
+  const int cellW = 140, cellH = 44;
+  Bitmap32 sheet(cellW * 4 + 10, cellH * 7 + 10, ArgbOf(255, 246, 248, 251));
+  int row = 0;
+  for (const Kind& k : kinds) {
+    for (int state = 0; state < 4; ++state) {
+      GalleryForm form(cellW, cellH);
+      if (!k.split) form.Color = RGB(0, 120, 212);  // caption-bar buttons sit on the caption bar
+      TQuelButton btn(&form, L"btn");
+      btn.ImgBtn = LoadSkin(k.skin);
+      if (k.split) {
+        btn.BtnSplit = {8, 0, 32, 0};
+        btn.SetBounds(10, 5, 120, 34);
+      } else {
+        btn.SetPos(10, 8);
+      }
+      btn.SetTransparent(true);
+      btn.SetCaption(k.caption);
+      for (TFont* f : btn.StateFonts()) {
+        f->Size = 9;
+        f->Color = k.text;
+      }
+      btn.FontDisable.Color = RGB(150, 154, 160);
+      form.Loaded();
+      form.Show();
+      if (state == 1) MoveTo(form.Handle(), CentreOf(btn));
+      if (state == 2) Press(form.Handle(), CentreOf(btn));
+      if (state == 3) btn.SetEnabled(false);
+      sheet.CopyFrom(form.Render(), {0, 0, cellW, cellH}, 5 + state * cellW, 5 + row * cellH);
+      if (state == 2) Release(form.Handle(), At(0, 0));
+    }
+    ++row;
+  }
+  Save(sheet, L"buttons.png");
+}
+
+TEST(Gallery, Labels) {
+  GalleryForm form(420, 230);
+  TQuelLabel heading(&form, L"lblheading"), link(&form, L"lbllink"), off(&form, L"lbloff"), cut(&form, L"lblcut"),
+      wrap(&form, L"lblwrap"), glow(&form, L"lblglow");
+  TQuelColorLabel memory(&form, L"lblmem");
+  for (TQuelLabel* l : {&heading, &link, &off, &cut, &wrap, &glow}) l->SetTransparent(true);
+  memory.SetTransparent(true);
+  heading.SetBounds(10, 5, 400, 28);
+  heading.Font.Size = 13;
+  heading.Font.Style = fsBold;
+  heading.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
+  link.SetBounds(10, 38, 200, 20);
+  link.SetCaption(L"Check new version (hovered)");
+  TFont over;
+  over.Color = RGB(13, 162, 231);
+  over.Style = fsUnderline;
+  link.SetFontOver(over);
+  link.Font.Color = RGB(13, 162, 231);
+  off.SetBounds(220, 38, 190, 20);
+  off.SetCaption(L"A disabled label");
+  off.SetEnabled(false);
+  cut.SetBounds(10, 62, 150, 20);
+  cut.SetCaption(L"A caption far too long for its label");
+  wrap.SetBounds(10, 86, 400, 44);
+  wrap.SetWordBreak(true);
+  wrap.SetCaption(L"With word break on, a long text wraps inside the label over as many lines as it needs and never becomes a hint.");
+  glow.SetBounds(10, 134, 300, 30);
+  glow.Font.Size = 12;
+  glow.SetBlurColor(RGB(120, 190, 255));
+  glow.BlurRadius = 4;
+  glow.SetCaption(L"A label with a glow");
+  memory.SetBounds(10, 172, 400, 24);
+  memory.AddRun(L"1.5 MB", {RGB(0, 150, 60), L"Tahoma", 9, fsBold});
+  memory.AddRun(L" memory has been released for you this time.", {RGB(51, 51, 51), L"Tahoma", 9, 0});
+  form.Loaded();
+  form.Show();
+  MoveTo(form.Handle(), CentreOf(link));
+  Save(form.Render(), L"labels.png");
+  EXPECT_TRUE(cut.Truncated());
+}
+
+TEST(Gallery, MessageBoxes) {
+  struct Box { int buttons, icon; const wchar_t* text; const wchar_t* file; };
+  const Box boxes[] = {
+      {mbYesNo, miQuestion, L"Are you sure you want to process the repair?", L"msgbox_yesno.png"},
+      {mbOK, miInformation, L"No effective update found.", L"msgbox_ok.png"},
+      {mbOK, miError, L"Can not load language file, please re-install the program to fix the issue.", L"msgbox_error.png"},
+  };
+  for (const Box& b : boxes) {
+    TQuelMsgBox box(nullptr, L"msgdlg");
+    Bitmap32 shot;
+    box.OnShown = [&](TForm& f) {
+      TCanvas32 canvas;
+      f.PaintClient(canvas);
+      shot = canvas.Pixels();
+      PostMessageW(f.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    box.Show(b.text, b.buttons == mbYesNo ? L"Confirm" : L"Information", b.buttons, b.icon);
+    ASSERT_FALSE(shot.Empty());
+    Save(shot, b.file);
+  }
+}
+
+TEST(Gallery, At150Percent) {
+  GalleryForm form(300, 90);
+  TQuelButton btn(&form, L"btnfix");
+  btn.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btn.BtnSplit = {8, 0, 32, 0};
+  btn.SetBounds(10, 10, 120, 34);
+  btn.SetTransparent(true);
+  btn.SetCaption(L"Fix Now");
+  for (TFont* f : btn.StateFonts()) {
+    f->Size = 9;
+    f->Color = RGB(255, 255, 255);
+  }
+  TQuelLabel lbl(&form, L"lblhint");
+  lbl.SetBounds(10, 54, 280, 24);
+  lbl.SetTransparent(true);
+  lbl.SetCaption(L"Text is rendered at 144 DPI, not stretched");
+  form.Loaded();
+  form.Show();
+  RECT r{0, 0, 0, 0};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&r));
+  Bitmap32 shot = form.Render();
+  EXPECT_EQ(shot.Width(), 450);
+  Save(shot, L"dpi150.png");
+}
+
+}  // namespace
+}  // namespace omk
