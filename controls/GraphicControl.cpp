@@ -4,8 +4,8 @@
 
 namespace omk {
 
-TQuelUIGraphicControl::TQuelUIGraphicControl(TWinControl* parent, std::wstring name)
-    : TControl(parent, std::move(name)) {}
+TQuelUIGraphicControl::TQuelUIGraphicControl(TWinControl* parent, std::wstring name, TComponent* owner)
+    : TControl(parent, std::move(name), owner) {}
 
 void TQuelUIGraphicControl::SetAlpha(int alpha) {
   if (alpha == alpha_) return;

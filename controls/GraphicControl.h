@@ -19,7 +19,8 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 class TQuelUIGraphicControl : public TControl {
  public:
-  TQuelUIGraphicControl(TWinControl* parent, std::wstring name);
+  // owner null: the parent's form.
+  TQuelUIGraphicControl(TWinControl* parent, std::wstring name, TComponent* owner = nullptr);
 
   TFont Font;
   COLORREF Color = RGB(240, 240, 240);
@@ -45,6 +46,10 @@ class TQuelUIGraphicControl : public TControl {
   void PaintInto(TCanvas32& parentCanvas);
   // The last buffer painted (for tests and the gallery).
   const TCanvas32& Buffer() const { return buffer_; }
+  // What the window is at this control's point (x, y local pixels), as
+  // WM_NCHITTEST answers: HTCLIENT for ordinary controls; HTCAPTION lets
+  // the user drag the window there.
+  virtual LRESULT HitTest(int /*x*/, int /*y*/) const { return HTCLIENT; }
   // Repaints, or calls OnRepaint when set; nothing while loading.
   void Repaint();
   void Loaded() override { loading_ = false; }

@@ -4,7 +4,8 @@
 
 namespace omk {
 
-TQuelButton::TQuelButton(TWinControl* parent, std::wstring name) : TQuelUIGraphicControl(parent, std::move(name)) {
+TQuelButton::TQuelButton(TWinControl* parent, std::wstring name, TComponent* owner)
+    : TQuelUIGraphicControl(parent, std::move(name), owner) {
   Color = RGB(255, 0, 0);
 }
 

@@ -21,7 +21,7 @@ enum TQuelUIBtnStatus { bsNormal, bsOver, bsDown, bsDisable, bsSelect, bsFocus }
 
 class TQuelButton : public TQuelUIGraphicControl {
  public:
-  TQuelButton(TWinControl* parent, std::wstring name);
+  TQuelButton(TWinControl* parent, std::wstring name, TComponent* owner = nullptr);
   ~TQuelButton() override;
   ComponentKind Kind() const override { return ComponentKind::Button; }
 

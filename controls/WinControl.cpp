@@ -292,6 +292,16 @@ LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NOTIFY:
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_NCHITTEST: {
+      LRESULT hit = Window::HandleMessage(msg, wParam, lParam);
+      if (hit != HTCLIENT || capture_) return hit;
+      POINT client = pt;
+      ScreenToClient(Handle(), &client);
+      TQuelUIGraphicControl* c = GraphicControlAt(client, true);
+      if (!c) return hit;
+      POINT local = LocalPoint(c, client);
+      return c->HitTest(local.x, local.y);
+    }
     default:
       break;
   }

@@ -12,6 +12,7 @@
 #include "controls/Picture.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelColorLabel.h"
+#include "controls/QuelFrame.h"
 #include "controls/QuelLabel.h"
 #include "controls/QuelMsgBox.h"
 #include "controls/Skin.h"
@@ -151,6 +152,36 @@ TEST(Gallery, MessageBoxes) {
     ASSERT_FALSE(shot.Empty());
     Save(shot, b.file);
   }
+}
+
+TEST(Gallery, FramedWindow) {
+  GalleryForm form(480, 220);
+  TQuelFrame fxfrm1(&form, L"fxfrm1");
+  fxfrm1.SetCaption(L"Orvel Mendkit");
+  fxfrm1.ShowMenuButton = fxfrm1.ShowMinimizeButton = true;
+  Bitmap32 logo(18, 18);
+  logo.FillRect({2, 2, 16, 16}, ArgbOf(255, 255, 255, 255));
+  logo.FillRect({5, 5, 13, 13}, ArgbOf(255, 0, 120, 212));
+  fxfrm1.Logo = logo;
+  TQuelLabel lblhint(&form, L"lblhint");
+  lblhint.SetBounds(20, 50, 440, 24);
+  lblhint.SetTransparent(true);
+  lblhint.Font.Size = 11;
+  lblhint.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
+  TQuelButton btnfix(&form, L"btnfix");
+  btnfix.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btnfix.BtnSplit = {8, 0, 32, 0};
+  btnfix.SetBounds(340, 160, 120, 34);
+  btnfix.SetTransparent(true);
+  btnfix.SetCaption(L"Fix Now");
+  for (TFont* f : btnfix.StateFonts()) {
+    f->Size = 9;
+    f->Color = RGB(255, 255, 255);
+  }
+  form.Loaded();
+  form.Show();
+  MoveTo(form.Handle(), CentreOf(fxfrm1.btnclose));
+  Save(form.Render(), L"window.png");
 }
 
 TEST(Gallery, At150Percent) {

@@ -1,0 +1,19 @@
+#pragma once
+// TQuelPanel: a windowed panel that hosts controls and pages, filled with
+// its colour and an optional background picture stretched over it.
+#include "controls/WinControl.h"
+
+namespace omk {
+
+class TQuelPanel : public TWinControl {
+ public:
+  TQuelPanel(TWinControl* parent, std::wstring name);
+  ComponentKind Kind() const override { return ComponentKind::Panel; }
+  // Stretched over the whole panel when not empty.
+  Bitmap32 Picture;
+
+ protected:
+  void PaintBackground(TCanvas32& canvas) override;
+};
+
+}  // namespace omk

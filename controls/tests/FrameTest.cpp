@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "controls/Form.h"
+#include "controls/QuelFrame.h"
+#include "controls/QuelImage.h"
+#include "controls/QuelPanel.h"
+#include "controls/tests/TestForm.h"
+
+namespace omk {
+namespace {
+
+using namespace omk::test;
+
+class FramedForm : public TForm {
+ public:
+  FramedForm() : TForm(L"FrmFramed") {
+    SetClientSize(400, 300);
+    fxfrm1.SetCaption(L"Orvel Mendkit");
+    fxfrm1.ShowMenuButton = true;
+    fxfrm1.ShowMinimizeButton = true;
+    imglog.SetBounds(300, 40, 50, 20);
+    imglog.SetPicture(Bitmap32(50, 20, 0xFF00AA00));
+    imglog.Cursor = IDC_HAND;
+    Loaded();
+  }
+  TQuelFrame fxfrm1{this, L"fxfrm1"};
+  TQuelImage imglog{this, L"imglog"};
+  TQuelPanel pnlwork{this, L"pnlwork"};
+};
+
+LRESULT HitAt(TForm& f, int x, int y) {
+  POINT pt{x, y};
+  ClientToScreen(f.Handle(), &pt);
+  return SendMessageW(f.Handle(), WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+TEST(QuelFrame, CaptionButtonsAndDragging) {
+  FramedForm form;
+  form.pnlwork.SetBounds(3, 70, 200, 100);
+  form.Show();
+  // The caption buttons sit at the right of the caption bar: close, then minimize, then menu.
+  EXPECT_EQ(form.fxfrm1.btnclose.Left() + form.fxfrm1.btnclose.Width(), 399);
+  EXPECT_EQ(form.fxfrm1.btnmin.Left() + form.fxfrm1.btnmin.Width(), form.fxfrm1.btnclose.Left());
+  EXPECT_EQ(form.fxfrm1.btnmenu.Left() + form.fxfrm1.btnmenu.Width(), form.fxfrm1.btnmin.Left());
+  EXPECT_FALSE(form.fxfrm1.btnmax.Visible());
+  EXPECT_EQ(form.fxfrm1.btnclose.Hint(), L"Close");
+  // They are the frame's, not in the form's list of components.
+  EXPECT_EQ(form.FindComponent(L"btnclose"), nullptr);
+  EXPECT_EQ(form.Components().size(), 3u);
+  // The caption bar drags the window; its buttons and the body do not.
+  EXPECT_EQ(HitAt(form, 100, 10), HTCAPTION);
+  EXPECT_EQ(HitAt(form, 100, 200), HTCLIENT);
+  RECT close = form.fxfrm1.btnclose.PixelBounds();
+  EXPECT_EQ(HitAt(form, close.left + 3, close.top + 3), HTCLIENT);
+  form.fxfrm1.DragAnywhere = true;
+  EXPECT_EQ(HitAt(form, 100, 200), HTCAPTION);
+  EXPECT_EQ(HitAt(form, 310, 45), HTCLIENT);  // the image lies over the frame
+  // The menu button runs the menu action; the close button closes the form.
+  int menus = 0;
+  form.fxfrm1.OnMenuClick = [&] { ++menus; };
+  ClickAt(form.Handle(), CentreOf(form.fxfrm1.btnmenu));
+  EXPECT_EQ(menus, 1);
+  ClickAt(form.Handle(), CentreOf(form.fxfrm1.btnclose));
+  EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+TEST(QuelFrame, PaintsCaptionBarBorderAndRoundedOutline) {
+  FramedForm form;
+  form.Show();
+  TCanvas32 canvas;
+  form.PaintClient(canvas);
+  uint32_t bar = canvas.Pixels().Pixel(150, 15);
+  EXPECT_GT(bar & 0xFF, (bar >> 16) & 0xFF);  // blue caption bar
+  EXPECT_EQ(canvas.Pixels().Pixel(0, 150) & 0xFFFFFF, 0x788CA5u);  // border
+  EXPECT_EQ(canvas.Pixels().Pixel(150, 150) & 0xFFFFFF, 0xFFFFFFu);  // body
+  EXPECT_EQ(canvas.Pixels().Pixel(310, 45) & 0xFFFFFF, 0x00AA00u);  // the image over it
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form.Handle(), rgn), ERROR);
+  EXPECT_FALSE(PtInRegion(rgn, 0, 0));     // corner cut
+  EXPECT_TRUE(PtInRegion(rgn, 10, 10));
+  DeleteObject(rgn);
+}
+
+TEST(QuelPanel, HostsAPageAndDrawsItsPicture) {
+  FramedForm form;
+  form.pnlwork.SetBounds(3, 70, 200, 100);
+  form.pnlwork.Color = RGB(255, 255, 255);
+  TForm page(L"FrmHome", &form.pnlwork);
+  page.Show();
+  RECT r{};
+  GetClientRect(page.Handle(), &r);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+  EXPECT_EQ(page.Owner(), &form);
+  form.pnlwork.Picture = Bitmap32(2, 2, 0xFF123456);
+  TCanvas32 canvas;
+  form.pnlwork.PaintClient(canvas);
+  EXPECT_EQ(canvas.Pixels().Pixel(100, 50), 0xFF123456u);
+}
+
+}  // namespace
+}  // namespace omk
