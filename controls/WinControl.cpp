@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/GraphicControl.h"
+#include "controls/NativeControl.h"
 
 namespace omk {
 
@@ -67,15 +68,7 @@ void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
   ti.hwnd = Handle();
   ti.uId = reinterpret_cast<UINT_PTR>(child);
   ti.rect = child->PixelBounds();
-  if (!tooltip_) {
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    if (!tooltip_) return;
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 480);
-  }
+  if (!EnsureTooltip()) return;
   TOOLINFOW existing = ti;
   if (SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&existing))) {
     SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
@@ -84,6 +77,38 @@ void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
     ti.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   }
+}
+
+bool TWinControl::EnsureTooltip() {
+  if (tooltip_) return true;
+  if (!Handle()) return false;
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 480);
+  return tooltip_ != nullptr;
+}
+
+void TWinControl::AddWindowTool(HWND hwnd) {
+  if (!hwnd || !EnsureTooltip()) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void TWinControl::RemoveWindowTool(HWND hwnd) {
+  if (!tooltip_ || !hwnd) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
@@ -124,6 +149,8 @@ void TWinControl::Realign() {
       w->Realign();
     } else if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) {
       SetToolRect(g);
+    } else {
+      c->BoundsChanged();
     }
   }
   Invalidate();
@@ -136,8 +163,9 @@ void TWinControl::PaintClient(TCanvas32& canvas) {
   if (!canvas.SetSize(s.cx, s.cy)) return;
   PaintBackground(canvas);
   for (TControl* c : children_) {
-    auto* g = dynamic_cast<TQuelUIGraphicControl*>(c);
-    if (g && g->Visible()) g->PaintInto(canvas);
+    if (!c->Visible()) continue;
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) g->PaintInto(canvas);
+    else if (auto* n = dynamic_cast<TNativeControl*>(c)) n->PaintBorder(canvas);
   }
 }
 
@@ -231,7 +259,9 @@ LRESULT TWinControl::OnNotify(NMHDR* header) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
     tipText_.clear();
     for (TControl* c : children_) {
-      if (reinterpret_cast<UINT_PTR>(c) == header->idFrom && c->Visible() && c->ShowHint()) tipText_ = c->Hint();
+      auto* n = dynamic_cast<TNativeControl*>(c);
+      UINT_PTR id = n ? reinterpret_cast<UINT_PTR>(n->Handle()) : reinterpret_cast<UINT_PTR>(c);
+      if (id == header->idFrom && c->Visible() && c->ShowHint()) tipText_ = c->Hint();
     }
     info->lpszText = const_cast<wchar_t*>(tipText_.c_str());
     info->szText[0] = 0;
@@ -292,6 +322,18 @@ LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NOTIFY:
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND:
+      if (auto* n = TNativeControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+        n->Command(HIWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (auto* n = TNativeControl::FromHandle(reinterpret_cast<HWND>(lParam)))
+        return reinterpret_cast<LRESULT>(n->CtlColor(reinterpret_cast<HDC>(wParam)));
+      break;
     case WM_NCHITTEST: {
       LRESULT hit = Window::HandleMessage(msg, wParam, lParam);
       if (hit != HTCLIENT || capture_) return hit;

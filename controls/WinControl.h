@@ -57,6 +57,10 @@ class TWinControl : public TControl, public Window {
   void RemoveChild(TControl* child);
   void ChildBoundsChanged(TControl* child);
   void SetToolRect(TQuelUIGraphicControl* child);
+  bool EnsureTooltip();
+  friend class TNativeControl;
+  void AddWindowTool(HWND hwnd);
+  void RemoveWindowTool(HWND hwnd);
   void SetHover(TQuelUIGraphicControl* control);
   void OnMouseMove(POINT pt, WPARAM keys);
   void OnButtonDown(int button, POINT pt, bool dbl);

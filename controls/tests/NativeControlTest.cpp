@@ -1,0 +1,121 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "controls/Form.h"
+#include "controls/NativeControl.h"
+
+namespace omk {
+namespace {
+
+class QuestionForm : public TForm {
+ public:
+  QuestionForm() : TForm(L"FrmSubmit") {
+    SetClientSize(400, 300);
+    edttitle.SetBounds(10, 10, 200, 24);
+    edtpass.SetBounds(10, 40, 200, 24);
+    chkreport.SetBounds(10, 70, 200, 20);
+    cbblang.SetBounds(10, 100, 200, 24);
+    mmodesc.SetBounds(10, 130, 300, 100);
+    Loaded();
+  }
+  TQuelEdit edttitle{this, L"edttitle"};
+  TQuelEdit edtpass{this, L"edtpass"};
+  TQuelCheckBox chkreport{this, L"chkreport"};
+  TQuelComboBox cbblang{this, L"cbblang"};
+  TQuelMemo mmodesc{this, L"mmodesc"};
+};
+
+TEST(NativeControls, EditsKeepTextMaskAndLimit) {
+  QuestionForm form;
+  form.Show();
+  int changes = 0;
+  form.edttitle.OnChange = [&] { ++changes; };
+  form.edttitle.SetText(L"Ünïcode title 标题");
+  EXPECT_EQ(form.edttitle.Text(), L"Ünïcode title 标题");
+  EXPECT_EQ(changes, 1);
+  form.edtpass.SetPasswordChar(L'*');
+  EXPECT_EQ(SendMessageW(form.edtpass.Handle(), EM_GETPASSWORDCHAR, 0, 0), L'*');
+  form.edtpass.SetText(L"secret");
+  EXPECT_EQ(form.edtpass.Text(), L"secret");  // masked on screen, not in the value
+  form.edttitle.SetMaxLength(5);
+  form.edttitle.SetText(L"");
+  SendMessageW(form.edttitle.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"1234567"));
+  EXPECT_EQ(form.edttitle.Text(), L"12345");
+  form.mmodesc.SetText(L"line one\r\nline two");
+  EXPECT_EQ(SendMessageW(form.mmodesc.Handle(), EM_GETLINECOUNT, 0, 0), 2);
+  EXPECT_EQ(form.mmodesc.Kind(), ComponentKind::Memo);
+}
+
+TEST(NativeControls, CheckBoxAndComboBoxReportTheUsersChoice) {
+  QuestionForm form;
+  form.Show();
+  int clicks = 0;
+  form.chkreport.OnClick = [&] { ++clicks; };
+  form.chkreport.SetCaption(L"Attach the system report");
+  SendMessageW(form.chkreport.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(form.chkreport.Checked());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form.chkreport.Caption(), L"Attach the system report");
+
+  EXPECT_EQ(form.cbblang.AddItem(L"English", L"English"), 0);
+  EXPECT_EQ(form.cbblang.AddItem(L"Deutsch", L"German"), 1);
+  EXPECT_EQ(form.cbblang.ItemIndex(), -1);
+  int changes = 0;
+  form.cbblang.OnChange = [&] { ++changes; };
+  form.cbblang.SetFocus();
+  SendMessageW(form.cbblang.Handle(), WM_KEYDOWN, VK_DOWN, 0);  // the user picks the first
+  SendMessageW(form.cbblang.Handle(), WM_KEYDOWN, VK_DOWN, 0);  // and then the second
+  EXPECT_EQ(form.cbblang.ItemIndex(), 1);
+  EXPECT_GE(changes, 1);
+  EXPECT_EQ(form.cbblang.ItemValue(1), L"German");
+  EXPECT_EQ(form.cbblang.ItemText(1), L"Deutsch");
+  EXPECT_EQ(form.cbblang.ItemValue(5), L"");
+}
+
+TEST(NativeControls, TabMovesTheFocusInCreationOrder) {
+  QuestionForm form;
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  form.edttitle.SetFocus();
+  ASSERT_TRUE(form.edttitle.Focused());
+  for (TNativeControl* next : std::initializer_list<TNativeControl*>{&form.edtpass, &form.chkreport, &form.cbblang}) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    ProcessMessages();
+    EXPECT_TRUE(next->Focused()) << std::string(next->Name().begin(), next->Name().end());
+  }
+}
+
+TEST(NativeControls, BorderHintAndDpi) {
+  QuestionForm form;
+  form.Show();
+  form.edttitle.SetFocus();
+  TCanvas32 canvas;
+  form.PaintClient(canvas);
+  EXPECT_EQ(canvas.Pixels().Pixel(10, 20) & 0xFFFFFF, 0x0078D4u);  // focused: blue border
+  EXPECT_EQ(canvas.Pixels().Pixel(10, 50) & 0xFFFFFF, 0xC8CCD2u);  // the other edit: grey
+  // Hints of windowed controls go through the same tooltip.
+  form.chkreport.SetHint(L"What the report holds");
+  form.chkreport.SetShowHint(true);
+  NMTTDISPINFOW info{};
+  info.hdr.hwndFrom = form.TooltipHandle();
+  info.hdr.idFrom = reinterpret_cast<UINT_PTR>(form.chkreport.Handle());
+  info.hdr.code = TTN_GETDISPINFOW;
+  SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_STREQ(info.lpszText, L"What the report holds");
+  // At 150 % the window moves and grows with its bounds.
+  RECT suggested{0, 0, 600, 450};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT r{};
+  GetWindowRect(form.mmodesc.Handle(), &r);
+  MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 15 + 3);  // 10 * 1.5 plus the border inset
+  EXPECT_EQ(r.right - r.left, 450 - 6);
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.mmodesc.Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfHeight, -16);
+}
+
+}  // namespace
+}  // namespace omk
