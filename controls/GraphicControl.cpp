@@ -1,5 +1,7 @@
 #include "controls/GraphicControl.h"
 
+#include <oleacc.h>
+
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -82,6 +84,38 @@ void TQuelUIGraphicControl::CaptureLost() {
     pressed_ = false;
     Repaint();
   }
+}
+
+std::wstring TQuelUIGraphicControl::AccessibleName() const {
+  std::wstring caption = Caption();
+  return caption.empty() ? Hint() : caption;
+}
+
+DWORD TQuelUIGraphicControl::AccessibleRole() const {
+  switch (Kind()) {
+    case ComponentKind::Button: return ROLE_SYSTEM_PUSHBUTTON;
+    case ComponentKind::Label: return OnClick ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_STATICTEXT;
+    case ComponentKind::ColorLabel: return ROLE_SYSTEM_STATICTEXT;
+    case ComponentKind::Image: return OnClick ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_GRAPHIC;
+    case ComponentKind::Frame: return ROLE_SYSTEM_TITLEBAR;
+    default: return OnClick ? ROLE_SYSTEM_PUSHBUTTON : ROLE_SYSTEM_GRAPHIC;
+  }
+}
+
+DWORD TQuelUIGraphicControl::AccessibleState() const {
+  DWORD state = 0;
+  if (!Enabled()) state |= STATE_SYSTEM_UNAVAILABLE;
+  if (pressed_) state |= STATE_SYSTEM_PRESSED;
+  if (hover_) state |= STATE_SYSTEM_HOTTRACKED;
+  if (AccessibleRole() == ROLE_SYSTEM_LINK) state |= STATE_SYSTEM_LINKED;
+  return state;
+}
+
+std::wstring TQuelUIGraphicControl::AccessibleAction() const {
+  DWORD role = AccessibleRole();
+  if (role == ROLE_SYSTEM_PUSHBUTTON) return L"Press";
+  if (role == ROLE_SYSTEM_LINK) return L"Jump";
+  return {};
 }
 
 void TQuelUIGraphicControl::UpdateTruncationHint(bool truncated, const std::wstring& fullText) {

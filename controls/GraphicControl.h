@@ -50,6 +50,14 @@ class TQuelUIGraphicControl : public TControl {
   // WM_NCHITTEST answers: HTCLIENT for ordinary controls; HTCAPTION lets
   // the user drag the window there.
   virtual LRESULT HitTest(int /*x*/, int /*y*/) const { return HTCLIENT; }
+  // What screen readers are told: name (caption, else hint), role
+  // (an oleacc ROLE_SYSTEM_ value), state bits and the default action's
+  // name (empty: none); the action itself is a click.
+  virtual std::wstring AccessibleName() const;
+  virtual DWORD AccessibleRole() const;
+  virtual DWORD AccessibleState() const;
+  virtual std::wstring AccessibleAction() const;
+  void DoAccessibleAction() { Click(); }
   // Repaints, or calls OnRepaint when set; nothing while loading.
   void Repaint();
   void Loaded() override { loading_ = false; }

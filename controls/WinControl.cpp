@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "controls/Accessible.h"
 #include "controls/GraphicControl.h"
 #include "controls/NativeControl.h"
 
@@ -154,6 +155,13 @@ void TWinControl::Realign() {
     }
   }
   Invalidate();
+}
+
+std::vector<TQuelUIGraphicControl*> TWinControl::AccessibleChildren() const {
+  std::vector<TQuelUIGraphicControl*> out;
+  for (TControl* c : children_)
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c); g && g->Visible()) out.push_back(g);
+  return out;
 }
 
 void TWinControl::PaintBackground(TCanvas32& canvas) { canvas.Pixels().Clear(ArgbOfColor(Color)); }
@@ -334,6 +342,19 @@ LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (auto* n = TNativeControl::FromHandle(reinterpret_cast<HWND>(lParam)))
         return reinterpret_cast<LRESULT>(n->CtlColor(reinterpret_cast<HDC>(wParam)));
       break;
+    case WM_GETOBJECT:
+      if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+        IAccessible* acc = CreateClientAccessible(*this);
+        LRESULT result = LresultFromObject(IID_IAccessible, wParam, acc);
+        acc->Release();
+        return result;
+      }
+      break;
+    case kAccessibleActionMessage: {
+      auto kids = AccessibleChildren();
+      if (wParam >= 1 && wParam <= kids.size() && kids[wParam - 1]->Enabled()) kids[wParam - 1]->DoAccessibleAction();
+      return 0;
+    }
     case WM_NCHITTEST: {
       LRESULT hit = Window::HandleMessage(msg, wParam, lParam);
       if (hit != HTCLIENT || capture_) return hit;

@@ -40,6 +40,10 @@ class TWinControl : public TControl, public Window {
   // The tooltip window that shows the children's hints (null until a
   // lightweight child exists).
   HWND TooltipHandle() const { return tooltip_; }
+  // The lightweight children that screen readers see: the visible ones, in z-order.
+  std::vector<TQuelUIGraphicControl*> AccessibleChildren() const;
+  // Carries a screen reader's default action (first parameter: child number).
+  static constexpr UINT kAccessibleActionMessage = WM_APP + 0x3A1;
   // Re-places every child after a size or DPI change.
   void Realign();
 
