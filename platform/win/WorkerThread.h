@@ -22,8 +22,13 @@ class UiThread {
   // Runs call on the user-interface thread and waits for it; runs it directly
   // when already there. Returns false when no user-interface thread is attached.
   static bool RunSync(const std::function<void()>& call);
-  // Queues call for the user-interface thread without waiting.
+  // Queues call for the user-interface thread without waiting. Calls sent by
+  // RunSync (and a worker's end event) overtake queued ones, so a posted call
+  // must not rely on the worker object still existing.
   static bool Post(std::function<void()> call);
+  // Ends the role of the calling user-interface thread: destroys the carrier
+  // window and drops calls posted but not yet run. Does nothing on another thread.
+  static void Detach();
 };
 
 class WorkerThread {
@@ -39,19 +44,27 @@ class WorkerThread {
   // when the thread could not be created.
   bool Start();
 
-  // End event, run on the user-interface thread after Execute() has returned.
+  // End event, run on the user-interface thread after Execute() has returned,
+  // followed there by the deletion of the object. Without an attached
+  // user-interface thread both run on the worker thread itself.
   std::function<void()> OnTerminate;
 
   void SetPriority(int priority) { priority_ = priority; }
+  // The system's id of the thread; 0 before Start().
+  DWORD ThreadId() const { return threadId_; }
 
  protected:
   // The work. Exceptions are caught and end the thread normally.
   virtual void Execute() = 0;
-  // Runs call on the user-interface thread while this thread waits.
+  // Runs call on the user-interface thread while this thread waits (on this
+  // thread when none is attached). Exceptions of call are caught.
   void Synchronize(const std::function<void()>& call);
 
  private:
   static DWORD WINAPI ThreadProc(void* self);
+  static bool UiThreadAttached();
+  HANDLE handle_ = nullptr;
+  DWORD threadId_ = 0;
   int priority_ = THREAD_PRIORITY_NORMAL;
 };
 

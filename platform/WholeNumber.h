@@ -1,0 +1,13 @@
+#pragma once
+// Whole numbers as the settings files write them.
+#include <string_view>
+
+namespace omk {
+
+// Reads a 32-bit whole number: an optional sign and decimal digits, or "0x"
+// followed by up to eight hexadecimal digits (0xFFFFFFFF reads as -1, as a
+// 32-bit value). Surrounding blanks are allowed. Returns false, leaving value
+// unchanged, for anything else: empty text, stray characters, overflow.
+bool ParseWholeNumber(std::wstring_view text, int& value);
+
+}  // namespace omk

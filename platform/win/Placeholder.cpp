@@ -1,2 +1,0 @@
-// Replaced as the Windows side of the base layer grows.
-namespace omk {}
