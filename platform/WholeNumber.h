@@ -1,5 +1,6 @@
 #pragma once
 // Whole numbers as the settings files write them.
+#include <cstdint>
 #include <string_view>
 
 namespace omk {
@@ -9,5 +10,9 @@ namespace omk {
 // 32-bit value). Surrounding blanks are allowed. Returns false, leaving value
 // unchanged, for anything else: empty text, stray characters, overflow.
 bool ParseWholeNumber(std::wstring_view text, int& value);
+
+// The same for 64-bit numbers: decimal, or "0x" and up to sixteen hexadecimal
+// digits.
+bool ParseWholeNumber64(std::wstring_view text, int64_t& value);
 
 }  // namespace omk

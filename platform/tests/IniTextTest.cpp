@@ -85,6 +85,13 @@ TEST(WholeNumber, AcceptsDecimalAndHexOnly) {
     EXPECT_EQ(ParseWholeNumber(c.text, value), c.ok) << c.text;
     EXPECT_EQ(value, c.ok ? c.value : 99) << c.text;
   }
+  int64_t big = 7;
+  EXPECT_TRUE(ParseWholeNumber64(L"-9223372036854775808", big));
+  EXPECT_EQ(big, INT64_MIN);
+  EXPECT_TRUE(ParseWholeNumber64(L"0xFFFFFFFF", big));
+  EXPECT_EQ(big, 0xFFFFFFFFLL);
+  EXPECT_FALSE(ParseWholeNumber64(L"9223372036854775808", big));
+  EXPECT_EQ(big, 0xFFFFFFFFLL);
 }
 
 }  // namespace omk
