@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/Form.h"
-#include "controls/GraphicControl.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -56,8 +54,9 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (!count) return E_POINTER;
-    if (!Control()) return CO_E_OBJNOTCONNECTED;
-    *count = static_cast<long>(Children().size());
+    TWinControl* w = Control();
+    if (!w) return CO_E_OBJNOTCONNECTED;
+    *count = w->AccessibleCount();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** child) override {
@@ -66,38 +65,20 @@ class ClientAccessible final : public IAccessible {
     return S_FALSE;  // every child is a simple element
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-    return Answer(id, name, [](TControl& self) {
-      std::wstring caption = self.Caption();
-      return caption.empty() ? self.Name() : caption;
-    }, [](TQuelUIGraphicControl& c) { return c.AccessibleName(); });
+    return Text(id, name, &TWinControl::AccessibleInfo::name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
     if (value) *value = nullptr;
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* text) override {
-    return Answer(id, text, [](TControl& self) { return self.Hint(); },
-                  [](TQuelUIGraphicControl& c) { return c.ShowHint() ? c.Hint() : std::wstring(); });
+    return Text(id, text, &TWinControl::AccessibleInfo::description);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    TQuelUIGraphicControl* c = nullptr;
-    HRESULT hr = Resolve(id, c);
-    if (FAILED(hr)) return hr;
-    role->vt = VT_I4;
-    role->lVal = c ? static_cast<LONG>(c->AccessibleRole()) : ROLE_SYSTEM_CLIENT;
-    return S_OK;
+    return Number(id, role, &TWinControl::AccessibleInfo::role);
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
-    if (!state) return E_POINTER;
-    VariantInit(state);
-    TQuelUIGraphicControl* c = nullptr;
-    HRESULT hr = Resolve(id, c);
-    if (FAILED(hr)) return hr;
-    state->vt = VT_I4;
-    state->lVal = c ? static_cast<LONG>(c->AccessibleState()) : (IsWindowEnabled(hwnd_) ? 0 : STATE_SYSTEM_UNAVAILABLE);
-    return S_OK;
+    return Number(id, state, &TWinControl::AccessibleInfo::state);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
     if (help) *help = nullptr;
@@ -123,18 +104,15 @@ class ClientAccessible final : public IAccessible {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
-    return Answer(id, action, [](TControl&) { return std::wstring(); },
-                  [](TQuelUIGraphicControl& c) { return c.AccessibleAction(); });
+    return Text(id, action, &TWinControl::AccessibleInfo::action);
   }
   HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT id) override {
     if (!left || !top || !width || !height) return E_POINTER;
-    TQuelUIGraphicControl* c = nullptr;
-    HRESULT hr = Resolve(id, c);
+    TWinControl::AccessibleInfo info;
+    HRESULT hr = Info(id, info);
     if (FAILED(hr)) return hr;
-    RECT r{};
-    if (c) r = c->PixelBounds();
-    else GetClientRect(hwnd_, &r);
+    RECT r = info.rect;
     MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
     *top = r.top;
@@ -145,16 +123,17 @@ class ClientAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* end) override {
     if (!end) return E_POINTER;
     VariantInit(end);
-    if (!Control()) return CO_E_OBJNOTCONNECTED;
-    long n = static_cast<long>(Children().size());
+    TWinControl* w = Control();
+    if (!w) return CO_E_OBJNOTCONNECTED;
+    long n = w->AccessibleCount();
     long from = start.vt == VT_I4 ? start.lVal : CHILDID_SELF;
     long to = 0;
     if (from == CHILDID_SELF) {
       if (dir == NAVDIR_FIRSTCHILD) to = n >= 1 ? 1 : 0;
       else if (dir == NAVDIR_LASTCHILD) to = n;
-    } else if (dir == NAVDIR_NEXT) {
+    } else if (dir == NAVDIR_NEXT || dir == NAVDIR_DOWN || dir == NAVDIR_RIGHT) {
       to = from < n ? from + 1 : 0;
-    } else if (dir == NAVDIR_PREVIOUS) {
+    } else if (dir == NAVDIR_PREVIOUS || dir == NAVDIR_UP || dir == NAVDIR_LEFT) {
       to = from > 1 ? from - 1 : 0;
     }
     if (to <= 0) return S_FALSE;
@@ -173,22 +152,14 @@ class ClientAccessible final : public IAccessible {
     GetClientRect(hwnd_, &client);
     if (!PtInRect(&client, pt)) return S_FALSE;
     hit->vt = VT_I4;
-    hit->lVal = CHILDID_SELF;
-    auto kids = Children();
-    for (size_t i = kids.size(); i-- > 0;) {
-      RECT r = kids[i]->PixelBounds();
-      if (PtInRect(&r, pt)) {
-        hit->lVal = static_cast<LONG>(i + 1);
-        break;
-      }
-    }
+    hit->lVal = w->AccessibleChildAt(pt) + 1;  // none: 0, the window itself
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
-    TQuelUIGraphicControl* c = nullptr;
-    HRESULT hr = Resolve(id, c);
+    TWinControl::AccessibleInfo info;
+    HRESULT hr = Info(id, info);
     if (FAILED(hr)) return hr;
-    if (!c || c->AccessibleAction().empty() || !c->Enabled()) return DISP_E_MEMBERNOTFOUND;
+    if (id.lVal == CHILDID_SELF || info.action.empty()) return DISP_E_MEMBERNOTFOUND;
     // Run later from the message loop, not inside the caller's COM call.
     PostMessageW(hwnd_, TWinControl::kAccessibleActionMessage, static_cast<WPARAM>(id.lVal), 0);
     return S_OK;
@@ -198,35 +169,40 @@ class ClientAccessible final : public IAccessible {
 
  private:
   TWinControl* Control() const { return dynamic_cast<TWinControl*>(Window::FromHandle(hwnd_)); }
-  std::vector<TQuelUIGraphicControl*> Children() const {
-    TWinControl* w = Control();
-    return w ? w->AccessibleChildren() : std::vector<TQuelUIGraphicControl*>();
-  }
-  HRESULT Resolve(const VARIANT& id, TQuelUIGraphicControl*& out) const {
-    out = nullptr;
+  HRESULT Info(const VARIANT& id, TWinControl::AccessibleInfo& out) const {
     TWinControl* w = Control();
     if (!w) return CO_E_OBJNOTCONNECTED;
     if (id.vt != VT_I4) return E_INVALIDARG;
-    if (id.lVal == CHILDID_SELF) return S_OK;
-    auto kids = w->AccessibleChildren();
-    if (id.lVal < 1 || static_cast<size_t>(id.lVal) > kids.size()) return E_INVALIDARG;
-    out = kids[static_cast<size_t>(id.lVal - 1)];
-    return S_OK;
-  }
-  template <typename SelfText, typename ChildText>
-  HRESULT Answer(const VARIANT& id, BSTR* out, SelfText self, ChildText child) const {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    TQuelUIGraphicControl* c = nullptr;
-    HRESULT hr = Resolve(id, c);
-    if (FAILED(hr)) return hr;
     try {
-      std::wstring text = c ? child(*c) : self(*Control());
-      *out = ToBstr(text);
-      return *out ? S_OK : S_FALSE;
+      if (id.lVal == CHILDID_SELF) {
+        out = w->AccessibleSelf();
+        return S_OK;
+      }
+      if (id.lVal < 1 || id.lVal > w->AccessibleCount()) return E_INVALIDARG;
+      out = w->AccessibleChild(static_cast<int>(id.lVal - 1));
+      return S_OK;
     } catch (...) {
       return E_FAIL;
     }
+  }
+  HRESULT Text(const VARIANT& id, BSTR* out, std::wstring TWinControl::AccessibleInfo::*field) const {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    TWinControl::AccessibleInfo info;
+    HRESULT hr = Info(id, info);
+    if (FAILED(hr)) return hr;
+    *out = ToBstr(info.*field);
+    return *out ? S_OK : S_FALSE;
+  }
+  HRESULT Number(const VARIANT& id, VARIANT* out, DWORD TWinControl::AccessibleInfo::*field) const {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    TWinControl::AccessibleInfo info;
+    HRESULT hr = Info(id, info);
+    if (FAILED(hr)) return hr;
+    out->vt = VT_I4;
+    out->lVal = static_cast<LONG>(info.*field);
+    return S_OK;
   }
 
   HWND hwnd_;

@@ -1,6 +1,7 @@
 #include "controls/WinControl.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -162,6 +163,49 @@ std::vector<TQuelUIGraphicControl*> TWinControl::AccessibleChildren() const {
   for (TControl* c : children_)
     if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c); g && g->Visible()) out.push_back(g);
   return out;
+}
+
+TWinControl::AccessibleInfo TWinControl::AccessibleSelf() const {
+  AccessibleInfo info;
+  std::wstring caption = Caption();
+  info.name = caption.empty() ? Name() : caption;
+  info.description = Hint();
+  info.role = ROLE_SYSTEM_CLIENT;
+  info.state = Enabled() ? 0 : STATE_SYSTEM_UNAVAILABLE;
+  SIZE s = ClientPixelSize();
+  info.rect = RECT{0, 0, s.cx, s.cy};
+  return info;
+}
+
+int TWinControl::AccessibleCount() const { return static_cast<int>(AccessibleChildren().size()); }
+
+TWinControl::AccessibleInfo TWinControl::AccessibleChild(int index) const {
+  AccessibleInfo info;
+  auto kids = AccessibleChildren();
+  if (index < 0 || static_cast<size_t>(index) >= kids.size()) return info;
+  const TQuelUIGraphicControl* c = kids[static_cast<size_t>(index)];
+  info.name = c->AccessibleName();
+  info.description = c->ShowHint() ? c->Hint() : std::wstring();
+  info.action = c->Enabled() ? c->AccessibleAction() : std::wstring();
+  info.role = c->AccessibleRole();
+  info.state = c->AccessibleState();
+  info.rect = c->PixelBounds();
+  return info;
+}
+
+int TWinControl::AccessibleChildAt(POINT pt) const {
+  auto kids = AccessibleChildren();
+  for (size_t i = kids.size(); i-- > 0;) {
+    RECT r = kids[i]->PixelBounds();
+    if (PtInRect(&r, pt)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TWinControl::AccessibleDo(int index) {
+  auto kids = AccessibleChildren();
+  if (index >= 0 && static_cast<size_t>(index) < kids.size() && kids[static_cast<size_t>(index)]->Enabled())
+    kids[static_cast<size_t>(index)]->DoAccessibleAction();
 }
 
 void TWinControl::PaintBackground(TCanvas32& canvas) { canvas.Pixels().Clear(ArgbOfColor(Color)); }
@@ -350,11 +394,9 @@ LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
       }
       break;
-    case kAccessibleActionMessage: {
-      auto kids = AccessibleChildren();
-      if (wParam >= 1 && wParam <= kids.size() && kids[wParam - 1]->Enabled()) kids[wParam - 1]->DoAccessibleAction();
+    case kAccessibleActionMessage:
+      AccessibleDo(static_cast<int>(wParam) - 1);
       return 0;
-    }
     case WM_NCHITTEST: {
       LRESULT hit = Window::HandleMessage(msg, wParam, lParam);
       if (hit != HTCLIENT || capture_) return hit;

@@ -40,8 +40,21 @@ class TWinControl : public TControl, public Window {
   // The tooltip window that shows the children's hints (null until a
   // lightweight child exists).
   HWND TooltipHandle() const { return tooltip_; }
-  // The lightweight children that screen readers see: the visible ones, in z-order.
+  // What screen readers see of the client area: the window itself and its
+  // children (by default the visible lightweight controls, in z-order).
+  struct AccessibleInfo {
+    std::wstring name, description, action;
+    DWORD role = 0, state = 0;
+    RECT rect{};  // client pixels
+  };
   std::vector<TQuelUIGraphicControl*> AccessibleChildren() const;
+  virtual AccessibleInfo AccessibleSelf() const;
+  virtual int AccessibleCount() const;
+  virtual AccessibleInfo AccessibleChild(int index) const;  // 0-based
+  // The child at a client point, or -1.
+  virtual int AccessibleChildAt(POINT pt) const;
+  // Runs a child's default action (from the message loop).
+  virtual void AccessibleDo(int index);
   // Carries a screen reader's default action (first parameter: child number).
   static constexpr UINT kAccessibleActionMessage = WM_APP + 0x3A1;
   // Re-places every child after a size or DPI change.

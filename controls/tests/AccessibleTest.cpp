@@ -74,7 +74,7 @@ TEST(Accessible, SampleFormTree) {
   EXPECT_EQ(count, 5);  // the hidden label is not seen
   struct Expect { const wchar_t* name; long role; long state; const wchar_t* action; } expected[] = {
       {L"Fix Now", ROLE_SYSTEM_PUSHBUTTON, 0, L"Press"},
-      {L"Back", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE, L"Press"},
+      {L"Back", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE, L""},  // unavailable: no action
       {L"Desktop icons are missing", ROLE_SYSTEM_STATICTEXT, 0, L""},
       {L"Check new version", ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED, L"Jump"},
       {L"Screenshot", ROLE_SYSTEM_GRAPHIC, 0, L""},  // no caption: the hint names it
