@@ -14,6 +14,7 @@
 #include "controls/QuelColorLabel.h"
 #include "controls/QuelFrame.h"
 #include "controls/QuelLabel.h"
+#include "controls/QuelListView.h"
 #include "controls/QuelMsgBox.h"
 #include "controls/Skin.h"
 #include "controls/tests/TestForm.h"
@@ -182,6 +183,28 @@ TEST(Gallery, FramedWindow) {
   form.Show();
   MoveTo(form.Handle(), CentreOf(fxfrm1.btnclose));
   Save(form.Render(), L"window.png");
+}
+
+TEST(Gallery, ListView) {
+  GalleryForm form(680, 300);
+  TPictureList imglv(&form, L"imglv", 200, 150);
+  Bitmap32 shot(200, 150);
+  for (int y = 0; y < 150; ++y) shot.FillRect({0, y, 200, y + 1}, ArgbOf(255, uint8_t(200 - y / 3), uint8_t(220 - y / 4), 245));
+  shot.FillRect({20, 20, 180, 40}, ArgbOf(255, 255, 255, 255));
+  imglv.Add(shot);
+  TQuelListView lv(&form, L"lv");
+  lv.SetBounds(0, 0, 680, 300);
+  lv.Images = &imglv;
+  for (const wchar_t* caption : {L"Desktop icons are missing", L"Internet Explorer is slow", L"Cannot open the Task Manager",
+                                 L"The network is unreachable", L"Shortcut arrows are gone", L"Windows Update fails"})
+    lv.AddItem({caption, 0});
+  form.Loaded();
+  form.Show();
+  lv.SetItemIndex(2);
+  SendMessageW(lv.Handle(), WM_MOUSEMOVE, 0, At(300, 100));
+  TCanvas32 canvas;
+  lv.PaintClient(canvas);
+  Save(canvas.Pixels(), L"listview.png");
 }
 
 TEST(Gallery, At150Percent) {

@@ -1,0 +1,293 @@
+#include "controls/QuelListView.h"
+
+#include <oleacc.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace omk {
+
+TQuelListView::TQuelListView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
+  Font.Color = RGB(13, 162, 231);
+  HotFont.Color = RGB(0, 102, 204);
+  HotFont.Style = fsUnderline;
+  CreateWindowed(0, WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+}
+
+int TQuelListView::AddItem(TListItem item) {
+  items_.push_back(std::move(item));
+  Invalidate();
+  return Count() - 1;
+}
+
+void TQuelListView::Clear() {
+  items_.clear();
+  selected_ = hot_ = pressed_ = -1;
+  scroll_ = 0;
+  Invalidate();
+}
+
+void TQuelListView::SetItemIndex(int index) {
+  if (index < -1 || index >= Count()) index = -1;
+  if (index == selected_) return;
+  selected_ = index;
+  if (index >= 0) ScrollIntoView(index);
+  Invalidate();
+  if (OnSelect) OnSelect(index);
+}
+
+int TQuelListView::Columns() const {
+  if (ViewStyle == vsReport) return 1;
+  int width = ClientPixelSize().cx - ScrollBarWidth() - Scale(TileMargin);
+  return std::max(1, width / std::max(1, Scale(TileWidth + TileMargin)));
+}
+
+int TQuelListView::ContentHeight() const {
+  if (items_.empty()) return 0;
+  if (ViewStyle == vsReport) return Count() * Scale(RowHeight);
+  int rows = (Count() + Columns() - 1) / Columns();
+  return Scale(TileMargin) + rows * Scale(TileHeight + TileMargin);
+}
+
+int TQuelListView::MaxScroll() const { return std::max(0, ContentHeight() - static_cast<int>(ClientPixelSize().cy)); }
+
+void TQuelListView::SetScrollPos(int pos) {
+  pos = std::clamp(pos, 0, MaxScroll());
+  if (pos == scroll_) return;
+  scroll_ = pos;
+  Invalidate();
+}
+
+RECT TQuelListView::ItemRect(int index) const {
+  if (index < 0 || index >= Count()) return RECT{};
+  if (ViewStyle == vsReport) {
+    int top = index * Scale(RowHeight) - scroll_;
+    return RECT{0, top, ClientPixelSize().cx - (ScrollBarVisible() ? ScrollBarWidth() : 0), top + Scale(RowHeight)};
+  }
+  int cols = Columns(), col = index % cols, row = index / cols;
+  int left = Scale(TileMargin) + col * Scale(TileWidth + TileMargin);
+  int top = Scale(TileMargin) + row * Scale(TileHeight + TileMargin) - scroll_;
+  return RECT{left, top, left + Scale(TileWidth), top + Scale(TileHeight)};
+}
+
+int TQuelListView::ItemAt(POINT pt) const {
+  for (int i = 0; i < Count(); ++i) {
+    RECT r = ItemRect(i);
+    if (PtInRect(&r, pt)) return i;
+  }
+  return -1;
+}
+
+void TQuelListView::ScrollIntoView(int index) {
+  RECT r = ItemRect(index);
+  int h = ClientPixelSize().cy;
+  if (r.top < 0) SetScrollPos(scroll_ + r.top - (ViewStyle == vsIcon ? Scale(TileMargin) : 0));
+  else if (r.bottom > h) SetScrollPos(scroll_ + r.bottom - h + (ViewStyle == vsIcon ? Scale(TileMargin) : 0));
+}
+
+RECT TQuelListView::ScrollThumbRect() const {
+  SIZE s = ClientPixelSize();
+  int content = ContentHeight();
+  if (content <= s.cy || s.cy <= 0) return RECT{};
+  int thumb = std::max(Scale(24), static_cast<int>(static_cast<long long>(s.cy) * s.cy / content));
+  int top = static_cast<int>(static_cast<long long>(s.cy - thumb) * scroll_ / MaxScroll());
+  return RECT{s.cx - ScrollBarWidth(), top, s.cx, top + thumb};
+}
+
+void TQuelListView::SetHot(int index) {
+  if (!HotTrack) index = -1;
+  if (index == hot_) return;
+  hot_ = index;
+  Invalidate();
+}
+
+void TQuelListView::PaintBackground(TCanvas32& canvas) {
+  TWinControl::PaintBackground(canvas);
+  RECT client{0, 0, canvas.Width(), canvas.Height()};
+  if (items_.empty()) {
+    if (OnDrawEmpty) OnDrawEmpty(canvas, client);
+    return;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    RECT r = ItemRect(i);
+    if (r.bottom <= 0 || r.top >= canvas.Height()) continue;
+    unsigned state = (i == selected_ ? unsigned(isSelected) : 0u) | (i == hot_ ? unsigned(isHot) : 0u) |
+                     (i == pressed_ ? unsigned(isPressed) : 0u);
+    bool handled = false;
+    if (OnDrawItem) OnDrawItem(canvas, items_[static_cast<size_t>(i)], i, r, state, handled);
+    if (!handled) DrawItemDefault(canvas, items_[static_cast<size_t>(i)], r, state);
+  }
+  if (ScrollBarVisible()) {
+    RECT t = ScrollThumbRect();
+    int inset = Scale(2);
+    canvas.Pixels().FillRect({t.left + inset, t.top + inset, t.right - inset, t.bottom - inset}, ArgbOfColor(ScrollThumbColor));
+  }
+}
+
+void TQuelListView::DrawItemDefault(TCanvas32& canvas, const TListItem& item, RECT r, unsigned state) {
+  Bitmap32& px = canvas.Pixels();
+  if (state & isSelected) px.FillRect({r.left, r.top, r.right, r.bottom}, ArgbOfColor(SelectedColor));
+  else if (state & isHot) px.FillRect({r.left, r.top, r.right, r.bottom}, ArgbOfColor(HotColor));
+  const TFont& font = (state & (isHot | isPressed)) ? HotFont : Font;
+  const Bitmap32* picture = Images && item.ImageIndex >= 0 ? &Images->Picture(item.ImageIndex) : nullptr;
+  if (ViewStyle == vsIcon) {
+    int textTop = r.top + Scale(TextMargin);
+    if (picture && !picture->Empty()) {
+      int pw = Scale(picture->Width()), ph = Scale(picture->Height());
+      int x = r.left + (r.right - r.left - pw) / 2;
+      px.DrawStretched(*picture, {x, r.top, x + pw, r.top + ph});
+      textTop = r.top + ph + Scale(TextMargin);
+    }
+    RECT text{r.left + Scale(TextMargin), textTop, r.right - Scale(TextMargin), r.bottom - Scale(TextMargin) / 2};
+    canvas.DrawText(item.Caption, text, font.Handle(Dpi()), font.Color, DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+  } else {
+    int left = r.left + Scale(TextMargin);
+    if (picture && !picture->Empty()) {
+      int pw = Scale(picture->Width()), ph = Scale(picture->Height());
+      int y = r.top + (r.bottom - r.top - ph) / 2;
+      px.DrawStretched(*picture, {left, y, left + pw, y + ph});
+      left += pw + Scale(TextMargin);
+    }
+    RECT text{left, r.top, r.right - Scale(TextMargin), r.bottom};
+    canvas.DrawText(item.Caption, text, font.Handle(Dpi()), font.Color, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+}
+
+void TQuelListView::KeyDown(WPARAM key) {
+  if (items_.empty()) return;
+  int cols = Columns(), i = selected_;
+  switch (key) {
+    case VK_DOWN: i = i < 0 ? 0 : std::min(Count() - 1, i + cols); break;
+    case VK_UP: i = i < 0 ? 0 : std::max(0, i - cols); break;
+    case VK_RIGHT: i = std::min(Count() - 1, i + 1); break;
+    case VK_LEFT: i = std::max(0, i - 1); break;
+    case VK_HOME: i = 0; break;
+    case VK_END: i = Count() - 1; break;
+    case VK_RETURN:
+    case VK_SPACE:
+      if (selected_ >= 0 && OnItemClick) OnItemClick(selected_);
+      return;
+    default: return;
+  }
+  SetItemIndex(i);
+}
+
+TWinControl::AccessibleInfo TQuelListView::AccessibleSelf() const {
+  AccessibleInfo info = TWinControl::AccessibleSelf();
+  info.role = ROLE_SYSTEM_LIST;
+  info.state |= STATE_SYSTEM_FOCUSABLE | (GetFocus() == Handle() ? STATE_SYSTEM_FOCUSED : 0);
+  return info;
+}
+
+TWinControl::AccessibleInfo TQuelListView::AccessibleChild(int index) const {
+  AccessibleInfo info;
+  if (index < 0 || index >= Count()) return info;
+  info.name = items_[static_cast<size_t>(index)].Caption;
+  info.role = ROLE_SYSTEM_LISTITEM;
+  info.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+  if (index == selected_) info.state |= STATE_SYSTEM_SELECTED | (GetFocus() == Handle() ? STATE_SYSTEM_FOCUSED : 0);
+  if (index == hot_) info.state |= STATE_SYSTEM_HOTTRACKED;
+  RECT r = ItemRect(index);
+  SIZE s = ClientPixelSize();
+  if (r.bottom <= 0 || r.top >= s.cy) info.state |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
+  info.rect = r;
+  info.action = L"Click";
+  return info;
+}
+
+void TQuelListView::AccessibleDo(int index) {
+  if (index < 0 || index >= Count()) return;
+  SetItemIndex(index);
+  if (OnItemClick) OnItemClick(index);
+}
+
+LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
+        tracking_ = TrackMouseEvent(&tme) != FALSE;
+      }
+      if (draggingThumb_) {
+        SIZE s = ClientPixelSize();
+        RECT t = ScrollThumbRect();
+        int track = s.cy - (t.bottom - t.top);
+        if (track > 0) SetScrollPos(static_cast<int>(static_cast<long long>(pt.y - dragOffset_) * MaxScroll() / track));
+        return 0;
+      }
+      SetHot(ItemAt(pt));
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      SetHot(-1);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      SetFocus(Handle());
+      RECT thumb = ScrollThumbRect();
+      SIZE s = ClientPixelSize();
+      if (ScrollBarVisible() && pt.x >= s.cx - ScrollBarWidth()) {
+        if (PtInRect(&thumb, pt)) {
+          draggingThumb_ = true;
+          dragOffset_ = pt.y - thumb.top;
+          SetCapture(Handle());
+        } else {
+          // A click on the track pages towards it.
+          SetScrollPos(scroll_ + (pt.y < thumb.top ? -s.cy : s.cy));
+        }
+        return 0;
+      }
+      pressed_ = ItemAt(pt);
+      if (pressed_ >= 0) SetCapture(Handle());
+      Invalidate();
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      // Read before releasing the capture, whose message forgets the press.
+      int was = pressed_;
+      bool dragging = draggingThumb_;
+      pressed_ = -1;
+      draggingThumb_ = false;
+      if (GetCapture() == Handle()) ReleaseCapture();
+      if (dragging) return 0;
+      Invalidate();
+      if (was >= 0 && ItemAt(pt) == was) {
+        SetItemIndex(was);
+        if (OnItemClick) OnItemClick(was);
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      draggingThumb_ = false;
+      if (pressed_ >= 0) {
+        pressed_ = -1;
+        Invalidate();
+      }
+      return 0;
+    case WM_MOUSEWHEEL: {
+      wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+      int steps = wheelRest_ / WHEEL_DELTA;
+      wheelRest_ -= steps * WHEEL_DELTA;
+      int line = ViewStyle == vsReport ? Scale(RowHeight) : Scale(TileHeight + TileMargin) / 3;
+      SetScrollPos(scroll_ - steps * line);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      KeyDown(wParam);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      return 0;
+    case WM_SIZE:
+      SetScrollPos(scroll_);
+      break;
+    default:
+      break;
+  }
+  return TWinControl::HandleMessage(msg, wParam, lParam);
+}
+
+}  // namespace omk

@@ -1,0 +1,96 @@
+#pragma once
+// TQuelListView: an owner-drawn list of items, as tiles (picture above its
+// caption) or as rows. It tracks the item under the mouse, keeps at most one
+// item selected, scrolls with its own thin skinned scroll bar, the wheel and
+// the keys, and lets the window draw items itself (OnDrawItem). Screen
+// readers see a list whose children are the items.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/Font.h"
+#include "controls/PictureList.h"
+#include "controls/WinControl.h"
+
+namespace omk {
+
+enum TViewStyle { vsIcon, vsReport };
+enum TItemState : unsigned { isSelected = 1, isHot = 2, isPressed = 4 };
+
+struct TListItem {
+  std::wstring Caption;
+  int ImageIndex = -1;
+  void* Data = nullptr;
+};
+
+class TQuelListView : public TWinControl {
+ public:
+  TQuelListView(TWinControl* parent, std::wstring name);
+  ComponentKind Kind() const override { return ComponentKind::ListView; }
+
+  TViewStyle ViewStyle = vsIcon;
+  // Tiles (96-DPI units): size, the gap around them, the caption's margin.
+  int TileWidth = 200, TileHeight = 200, TileMargin = 12, TextMargin = 10;
+  int RowHeight = 60;  // rows
+  bool HotTrack = true;
+  TPictureListRef Images;
+  TFont Font, HotFont;
+  COLORREF SelectedColor = RGB(229, 241, 251), HotColor = RGB(243, 248, 253);
+  COLORREF ScrollThumbColor = RGB(190, 196, 204);
+
+  // Draws one item into canvas at rect (pixels); set handled to skip the default drawing.
+  std::function<void(TCanvas32& canvas, const TListItem& item, int index, RECT rect, unsigned state, bool& handled)>
+      OnDrawItem;
+  // Drawn when the list has no items.
+  std::function<void(TCanvas32& canvas, RECT client)> OnDrawEmpty;
+  std::function<void(int index)> OnItemClick;
+  std::function<void(int index)> OnSelect;
+
+  int AddItem(TListItem item);
+  void Clear();
+  int Count() const { return static_cast<int>(items_.size()); }
+  const TListItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
+  int ItemIndex() const { return selected_; }
+  void SetItemIndex(int index);
+  int HotIndex() const { return hot_; }
+  // The item's rectangle in client pixels at the present scroll position.
+  RECT ItemRect(int index) const;
+  int ItemAt(POINT pt) const;
+  int ScrollPos() const { return scroll_; }
+  // Scrolls to pos (pixels), kept within range.
+  void SetScrollPos(int pos);
+  int MaxScroll() const;
+  bool ScrollBarVisible() const { return MaxScroll() > 0; }
+  RECT ScrollThumbRect() const;
+  void ScrollIntoView(int index);
+
+  AccessibleInfo AccessibleSelf() const override;
+  int AccessibleCount() const override { return Count(); }
+  AccessibleInfo AccessibleChild(int index) const override;
+  int AccessibleChildAt(POINT pt) const override { return ItemAt(pt); }
+  void AccessibleDo(int index) override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void PaintBackground(TCanvas32& canvas) override;
+
+ private:
+  int Columns() const;
+  int ContentHeight() const;
+  int ScrollBarWidth() const { return Scale(8); }
+  void SetHot(int index);
+  void DrawItemDefault(TCanvas32& canvas, const TListItem& item, RECT rect, unsigned state);
+  void KeyDown(WPARAM key);
+
+  std::vector<TListItem> items_;
+  int selected_ = -1;
+  int hot_ = -1;
+  int pressed_ = -1;
+  int scroll_ = 0;
+  bool draggingThumb_ = false;
+  int dragOffset_ = 0;
+  bool tracking_ = false;
+  int wheelRest_ = 0;
+};
+
+}  // namespace omk
