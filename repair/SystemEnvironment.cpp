@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "repair/FileSystem.h"
+#include "repair/WindowsFacts.h"
 
 namespace omk {
 namespace {
@@ -45,6 +46,14 @@ const TEnvironmentStrings& EnvironmentStrings() {
     return t;
   }();
   return table;
+}
+
+void CaptureSystemFacts() {
+  IsWin64();
+  IsWinNT();
+  CurrentWindowsVersion();
+  AppDataFolder();
+  EnvironmentStrings();
 }
 
 std::wstring ExpandEnv(const std::wstring& text) {

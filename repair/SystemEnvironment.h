@@ -13,6 +13,11 @@ void FillEnvironmentStrings(TEnvironmentStrings& table);
 // The table of this run, filled on first use and unchanged afterwards.
 const TEnvironmentStrings& EnvironmentStrings();
 
+// Determines the facts of this run (64-bit Windows, Windows version, the
+// application data folder, the table above) so that later calls only read
+// them. Called once at start, before any window or worker exists.
+void CaptureSystemFacts();
+
 // The system's expansion of "%VAR%"; the input unchanged when the expansion
 // fails or is longer than 259 characters.
 std::wstring ExpandEnv(const std::wstring& text);
