@@ -1,0 +1,196 @@
+#include "repair/uPCFixHelper.h"
+
+#include "platform/win/WorkerThread.h"
+#include "repair/FixRoutines.h"
+#include "repair/PathText.h"
+
+namespace omk {
+
+// The worker of one repair: runs the record's DoFix and frees itself.
+class TFixThread : public WorkerThread {
+ public:
+  explicit TFixThread(TFixObject* issue) : issue_(issue) {}
+
+ protected:
+  void Execute() override { issue_->DoFix(); }
+
+ private:
+  TFixObject* issue_;
+};
+
+namespace {
+
+const wchar_t kWindowClass[] = L"TPCFixer";
+
+TFixObject::StepObserver& StepObserverSeam() {
+  static TFixObject::StepObserver observer;
+  return observer;
+}
+
+std::wstring SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = length ? std::wstring(text, length) : L"Error " + std::to_wstring(error);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
+  return message;
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+// ---- TFixObject
+
+TFixObject::TFixObject() : ProcessWaiter(std::make_unique<TwaitProcessTree>()) {}
+
+TFixObject::~TFixObject() = default;
+
+bool TFixObject::StartFix() {
+  auto* thread = new TFixThread(this);
+  WorkThread = thread;
+  if (!thread->Start()) {
+    WorkThread = nullptr;
+    delete thread;
+    return false;
+  }
+  return true;
+}
+
+void TFixObject::DoFix() {
+  SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixBegun, static_cast<LPARAM>(Index));
+  for (const FixStep& step : FixStepsFor(FixType)) {
+    // A routine that fails unexpectedly must not cost the finishing notice:
+    // the main window leaves the progress page only on that notice.
+    try {
+      if (StepObserverSeam()) StepObserverSeam()(step.Name, *this);
+      step.Run(*this);
+    } catch (...) {
+    }
+  }
+  SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
+}
+
+void TFixObject::SetStepObserverForTest(StepObserver observer) { StepObserverSeam() = std::move(observer); }
+
+// ---- TFixHelper
+
+TFixHelper::TFixHelper(const IniText* reader, const std::wstring& programFolder) {
+  if (!reader) return;
+  if (!CreateNotifyWindow()) return;
+  folder_ = IncludeBackslash(programFolder);
+  list_ = std::make_unique<std::vector<std::unique_ptr<TFixObject>>>();
+  reader_ = reader;
+  LoadIssues();
+}
+
+TFixHelper::~TFixHelper() {
+  ClearIssues();
+  list_.reset();
+  // The window would otherwise outlive its object and call into freed memory
+  // on a late notice.
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+bool TFixHelper::CreateNotifyWindow() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW existing{};
+  if (!GetClassInfoW(instance, kWindowClass, &existing)) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kWindowClass;
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      createError_ = L"Error creating window class";
+      return false;
+    }
+  }
+  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (!window_) {
+    createError_ = SystemMessage(GetLastError());
+    return false;
+  }
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFixHelper::WindowProc));
+  return true;
+}
+
+LRESULT CALLBACK TFixHelper::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_FIXNOTIFY) {
+    auto* self = reinterpret_cast<TFixHelper*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return 0;
+    try {
+      return self->HandleFixNotify(wParam, lParam);
+    } catch (...) {
+      // An event that failed still counts as delivered.
+      return wParam <= kFixEnded ? 1 : 0;
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TFixHelper::HandleFixNotify(WPARAM what, LPARAM index) {
+  switch (what) {
+    case kFixBegun:
+      if (OnFixStart) OnFixStart(IssueAt(static_cast<int>(index)));
+      return 1;
+    case kFixReserved:
+      return 1;
+    case kFixEnded:
+      if (OnFixFinish) OnFixFinish(IssueAt(static_cast<int>(index)));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void TFixHelper::LoadIssues() {
+  if (!reader_ || !list_) return;
+  for (int n = 0;; ++n) {
+    const std::wstring section = L"PCIssue" + std::to_wstring(n);
+    if (!reader_->SectionExists(section)) break;
+    auto issue = std::make_unique<TFixObject>();
+    issue->DefTitle = reader_->ReadString(section, L"DefTitle", L"");
+    issue->TranTitle = reader_->ReadString(section, L"TranTitle", L"");
+    issue->DefDesc = reader_->ReadString(section, L"DefDesc", L"");
+    issue->TranDesc = reader_->ReadString(section, L"TranDesc", L"");
+    issue->TranNotice = reader_->ReadString(section, L"TranNotice", L"");
+    issue->DefNotice = reader_->ReadString(section, L"DefNotice", L"");
+    issue->TranConfirm = reader_->ReadString(section, L"TranConfirm", L"");
+    issue->DefConfirm = reader_->ReadString(section, L"DefConfirm", L"");
+    issue->FixType = ParseIssueType(reader_->ReadString(section, L"FixType", L""));
+    issue->ReadLink = reader_->ReadString(section, L"ReadLink", L"");
+    issue->NeedReboot = reader_->ReadBool(section, L"NeedReboot", false);
+    if (issue->TranTitle.empty() || issue->FixType == itUnknown) continue;
+    if (reader_->ValueExists(section, L"image")) {
+      const std::wstring image = folder_ + L"issues\\" + reader_->ReadString(section, L"image", L"");
+      if (IsFile(image)) issue->ImageFile = image;
+    }
+    issue->ImageCount = reader_->ReadInteger(section, L"imagecount", 1);
+    issue->NotifyWnd = window_;
+    issue->Index = static_cast<int>(list_->size());
+    list_->push_back(std::move(issue));
+  }
+}
+
+int TFixHelper::IssueCount() const { return list_ ? static_cast<int>(list_->size()) : 0; }
+
+TFixObject* TFixHelper::IssueAt(int index) const {
+  if (!list_ || index < 0 || index >= static_cast<int>(list_->size())) return nullptr;
+  return (*list_)[static_cast<size_t>(index)].get();
+}
+
+void TFixHelper::ClearIssues() {
+  if (!list_) return;
+  while (!list_->empty()) list_->pop_back();  // last first
+}
+
+}  // namespace omk

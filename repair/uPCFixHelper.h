@@ -1,0 +1,108 @@
+#pragma once
+// The issue records of the built-in catalogue and the engine that runs one
+// record's repair on a worker thread, telling the main window on its own
+// thread when the repair begins and when it has ended.
+//
+// Protocol: the worker sends WM_FIXNOTIFY to the helper's message-only window
+// (class "TPCFixer") with wParam 0 when the repair begins and 2 when it has
+// ended, lParam the record's Index, and waits for the answer; OnFixStart and
+// OnFixFinish run meanwhile on the thread that created the helper.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/IniText.h"
+#include "repair/IssueType.h"
+#include "repair/WaitProcessTree.h"
+
+namespace omk {
+
+constexpr UINT WM_FIXNOTIFY = WM_USER + 201;  // 1225
+constexpr WPARAM kFixBegun = 0;
+constexpr WPARAM kFixReserved = 1;
+constexpr WPARAM kFixEnded = 2;
+
+class TFixThread;
+
+// One catalogue entry. Created only by TFixHelper's loader and owned by it;
+// everyone else holds it by pointer and never frees it.
+class TFixObject {
+ public:
+  TFixObject();
+  ~TFixObject();
+  TFixObject(const TFixObject&) = delete;
+  TFixObject& operator=(const TFixObject&) = delete;
+
+  HWND NotifyWnd = nullptr;
+  std::unique_ptr<TwaitProcessTree> ProcessWaiter;
+  int Index = -1;
+  TIssueType FixType = itUnknown;
+  std::wstring TranTitle, TranNotice, TranDesc, TranConfirm, DefConfirm, ReadLink, DefDesc, DefNotice, DefTitle;
+  std::wstring ImageFile;  // full path, or empty when there is no picture
+  int ImageCount = 0;
+  // Restart advised after the repair; the icon repairs set it while they run,
+  // before the finishing notice, so OnFixFinish sees the final value.
+  bool NeedReboot = false;
+  // The worker last started for this record. It frees itself when it ends, so
+  // this only tells which thread it was: never use it to reach the thread.
+  const TFixThread* WorkThread = nullptr;
+
+  // Starts the repair on a new worker thread and returns at once. False only
+  // when the thread cannot be created.
+  bool StartFix();
+  // The whole repair, on the worker thread: the beginning notice, the
+  // routines of the fix type, the ending notice. The ending notice is sent
+  // even when a routine fails unexpectedly.
+  void DoFix();
+
+  // Seam for tests: called with each routine's name just before it runs.
+  using StepObserver = std::function<void(const wchar_t* name, TFixObject& issue)>;
+  static void SetStepObserverForTest(StepObserver observer);
+};
+
+class TFixHelper {
+ public:
+  // reader null: an inert helper without window, list or records. Otherwise
+  // the notification window is created on the calling thread (which must be
+  // the user-interface thread) and the catalogue is loaded. The reader is
+  // kept, not owned: it must outlive the helper.
+  TFixHelper(const IniText* reader, const std::wstring& programFolder);
+  ~TFixHelper();
+  TFixHelper(const TFixHelper&) = delete;
+  TFixHelper& operator=(const TFixHelper&) = delete;
+
+  // Why the notification window could not be made ("Error creating window
+  // class" or the system's message); empty when it was.
+  const std::wstring& CreateError() const { return createError_; }
+  HWND NotifyWindow() const { return window_; }
+  const std::wstring& ProgramFolder() const { return folder_; }
+
+  void LoadIssues();
+  int IssueCount() const;
+  // The record at a 0-based position; null when out of range or inert.
+  TFixObject* IssueAt(int index) const;
+  void ClearIssues();
+
+  // Raised on the user-interface thread with the record as sender (null when
+  // its Index is out of range).
+  std::function<void(TFixObject* sender)> OnFixStart;
+  std::function<void(TFixObject* sender)> OnFixFinish;
+
+  // The answer to a WM_FIXNOTIFY: 1 for 0, 1 and 2, else 0.
+  LRESULT HandleFixNotify(WPARAM what, LPARAM index);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool CreateNotifyWindow();
+
+  HWND window_ = nullptr;
+  std::unique_ptr<std::vector<std::unique_ptr<TFixObject>>> list_;
+  const IniText* reader_ = nullptr;
+  std::wstring folder_;
+  std::wstring createError_;
+};
+
+}  // namespace omk
