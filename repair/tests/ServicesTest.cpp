@@ -90,6 +90,12 @@ TEST_F(ServicesTest, CreatesStartsReconfiguresAndStopsAService) {
   EXPECT_EQ(ours->StartType, SERVICE_DEMAND_START);
   EXPECT_GT(services.size(), 1u);  // Wine's own services are listed too
 
+  // A service slow to stop: the wait ends at the limit, and the answer is
+  // still true.
+  ASSERT_TRUE(test::WriteTextFile(dir_ / L"hold-stop", "x"));
+  ASSERT_TRUE(ControlServiceAndWait(kService, ServiceAction::Stop, 1000));
+  EXPECT_EQ(ServiceState(kService), SERVICE_STOP_PENDING);
+  ASSERT_TRUE(test::WriteTextFile(dir_ / L"release-stop", "x"));
   ASSERT_TRUE(ControlServiceAndWait(kService, ServiceAction::Stop, 20000));
   EXPECT_EQ(ServiceState(kService), SERVICE_STOPPED);
   // Stopping a stopped service asks nothing and succeeds.
