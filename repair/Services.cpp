@@ -126,6 +126,7 @@ bool ListServices(std::vector<TServiceInfo>& services) {
   DWORD resume = 0;
   for (;;) {
     DWORD needed = 0, count = 0;
+    SetLastError(ERROR_SUCCESS);
     EnumServicesStatusW(manager.Get(), SERVICE_WIN32, SERVICE_STATE_ALL, nullptr, 0, &needed, &count, &resume);
     if (GetLastError() != ERROR_MORE_DATA || needed == 0) return true;
     auto buffer = std::make_unique<BYTE[]>(needed);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "repair/CopyFont.h"
 #include "repair/OpenAddress.h"
 #include "repair/Privileges.h"
 #include "repair/WindowsFacts.h"
@@ -100,6 +101,23 @@ TEST(OpenAddress, HandsWebAddressesToTheClassicBrowserFromWindows8On) {
   EXPECT_EQ(test::ReadWideFile(out), L"IExplore.EXE|\"http://forum.orvelsoft.example/x\"");
   ASSERT_EQ(test::RunProbe(L"win10", L"open \"" + out + L"\" www.orvelsoft.example/PCE/Help/mendkit/"), 0);
   EXPECT_EQ(test::ReadWideFile(out), L"www.orvelsoft.example/PCE/Help/mendkit/|");
+}
+
+TEST(CopyFont, TakesFaceCharacterSetAndSizeButKeepsStyleAndColour) {
+  TFont source;
+  source.Name = L"Segoe UI";
+  source.Size = 11;
+  source.Charset = GREEK_CHARSET;
+  source.Style = fsItalic;
+  TFont target;
+  target.Style = fsBold;
+  target.Color = RGB(1, 2, 3);
+  CopyFont(target, source);
+  EXPECT_EQ(target.Name, L"Segoe UI");
+  EXPECT_EQ(target.Size, 11);
+  EXPECT_EQ(target.Charset, GREEK_CHARSET);
+  EXPECT_EQ(target.Style, static_cast<unsigned>(fsBold));
+  EXPECT_EQ(target.Color, RGB(1, 2, 3));
 }
 
 }  // namespace
