@@ -4,7 +4,7 @@
 
 namespace omk {
 
-TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner)
+TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropShadow)
     : TWinControl(host, std::move(name), owner) {
   if (host) {
     SetAlign(TAlign::alClient);
@@ -12,7 +12,7 @@ TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner)
     CreateWindowed(WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
   } else {
     SetVisible(false);
-    CreateWindowed(WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU);
+    CreateWindowed(WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU, dropShadow);
     dpi_ = DpiOfWindow(Handle());
     SetClientSize(Width(), Height());
   }

@@ -8,7 +8,9 @@
 //    public:
 //     explicit TFrmHome(TWinControl* host) : TForm(L"FrmHome", host) {
 //       btnfix.SetBounds(700, 400, 120, 34);
-//       btnfix.Caption = L"Fix Now";
+//       btnfix.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+//       btnfix.BtnSplit = {8, 0, 32, 0};
+//       btnfix.SetCaption(L"Fix Now");
 //       btnfix.OnClick = [this] { btnfixClick(); };
 //       Loaded();  // ends the design: buttons prepare their state pictures
 //     }
@@ -16,16 +18,24 @@
 //     TQuelLabel lblhint{this, L"lblhint"};
 //   };
 //
-// Construction order is component order: Components() lists them as
-// declared, with their names and kinds, for the translation routine.
-// - A form made with no host is a top-level window (borderless, since the
-//   skinned frame draws its caption), hidden until Show() or ShowModal().
-// - A form made with a host (a panel of another form) is a page: a child
-//   window aligned to fill the host; pages are switched with Show and Hide.
-// - Lightweight controls (TQuelUIGraphicControl) have no window: their
-//   parent paints them from one off-screen buffer and delivers the mouse.
+// - Construction order is component order: Components() lists them as
+//   declared, each with Name(), Kind(), Caption()/SetCaption() and
+//   Hint()/SetHint(), for the translation routine.
+// - A form made with no host is a top-level window (borderless: declare a
+//   TQuelFrame first to draw its caption bar, border and caption buttons),
+//   hidden until Show() or ShowModal(owner).
+// - A form made with a host (a TQuelPanel of another form) is a page: a
+//   child window aligned to fill the host; pages are switched with Show and
+//   Hide, and are owned by the host's form.
+// - Lightweight controls (TQuelUIGraphicControl: buttons, labels, images,
+//   the frame) have no window: their parent paints them in declaration order
+//   from one off-screen buffer and delivers hover, press, capture and clicks.
+// - Windowed controls (TQuelEdit, TQuelMemo, TQuelCheckBox, TQuelComboBox,
+//   TQuelListView) take the keyboard; Tab follows declaration order when the
+//   program's loop calls PumpMessage.
 // - Bounds are in 96-DPI units; the form scales them to its monitor's DPI
 //   (and again on WM_DPICHANGED), fonts are made at that DPI.
+// - Hints show as tooltips; screen readers see every control (WM_GETOBJECT).
 // - Handlers run on the user-interface thread inside the window procedure,
 //   which catches any exception they throw.
 #include <windows.h>
@@ -43,8 +53,9 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 class TForm : public TWinControl {
  public:
   // A top-level form (host null) or a page embedded into host. owner is the
-  // component that owns the form (default: the host's form).
-  explicit TForm(std::wstring name, TWinControl* host = nullptr, TComponent* owner = nullptr);
+  // component that owns the form (default: the host's form). A top-level
+  // form with dropShadow casts the system's shadow around its frame.
+  explicit TForm(std::wstring name, TWinControl* host = nullptr, TComponent* owner = nullptr, bool dropShadow = false);
   ~TForm() override;
   ComponentKind Kind() const override { return ComponentKind::Form; }
 

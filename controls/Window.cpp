@@ -4,6 +4,7 @@ namespace omk {
 
 namespace {
 constexpr wchar_t kClassName[] = L"OmkWindow";
+constexpr wchar_t kShadowClassName[] = L"OmkShadowWindow";
 constexpr wchar_t kBindingProp[] = L"OmkWindowObject";
 
 }  // namespace
@@ -15,20 +16,22 @@ Window* Window::FromHandle(HWND hwnd) {
 }
 
 bool Window::CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int x, int y, int width, int height,
-                          HWND parent) {
-  static const ATOM atom = [] {
+                          HWND parent, bool dropShadow) {
+  auto registerClass = [](const wchar_t* name, UINT extraStyle) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
+    wc.style = CS_DBLCLKS | extraStyle;
     wc.lpfnWndProc = &Window::Procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = name;
     return RegisterClassExW(&wc);
-  }();
-  if (!atom || hwnd_) return false;
-  HWND hwnd = CreateWindowExW(exStyle, kClassName, title, style, x, y, width, height, parent, nullptr,
-                              GetModuleHandleW(nullptr), this);
+  };
+  static const ATOM plain = registerClass(kClassName, 0);
+  static const ATOM shadowed = registerClass(kShadowClassName, CS_DROPSHADOW);
+  if (!(dropShadow ? shadowed : plain) || hwnd_) return false;
+  HWND hwnd = CreateWindowExW(exStyle, dropShadow ? kShadowClassName : kClassName, title, style, x, y, width, height,
+                              parent, nullptr, GetModuleHandleW(nullptr), this);
   return hwnd != nullptr;
 }
 

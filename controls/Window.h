@@ -19,8 +19,10 @@ class Window {
 
  protected:
   // Creates the window of our own class. False when creation failed.
+  // With dropShadow, the window's class casts the system's drop shadow
+  // (top-level windows only).
   bool CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int x, int y, int width, int height,
-                    HWND parent);
+                    HWND parent, bool dropShadow = false);
   void DestroyHandle();
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // Called after WM_NCDESTROY, once the handle is gone.

@@ -212,3 +212,21 @@ def frame(name):
 
 
 frame('frame_dialog.png')
+
+
+# The working animation of the fix page: 12 frames of 64 x 64 side by side,
+# a ring of dots whose brightest dot goes round once.
+def working_frames(name):
+    s, n = 64, 12
+    pic = Picture(s * n, s)
+    for f in range(n):
+        x0 = f * s
+        for i in range(n):
+            a = i * 2 * math.pi / n
+            age = (f - i) % n
+            pic.paint(circle(x0 + s / 2 + 22 * math.sin(a), s / 2 - 22 * math.cos(a), 5),
+                      mix(BLUE, (200, 220, 240), age / n), x0, 0, s, s, 1.0 - age * 0.06)
+    pic.save(name)
+
+
+working_frames('working_frames.png')

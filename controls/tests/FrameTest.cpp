@@ -81,6 +81,12 @@ TEST(QuelFrame, PaintsCaptionBarBorderAndRoundedOutline) {
   DeleteObject(rgn);
 }
 
+TEST(QuelFrame, FormsMayCastADropShadow) {
+  TForm plain(L"FrmPlain"), shadowed(L"FrmShadow", nullptr, nullptr, true);
+  EXPECT_FALSE(GetClassLongPtrW(plain.Handle(), GCL_STYLE) & CS_DROPSHADOW);
+  EXPECT_TRUE(GetClassLongPtrW(shadowed.Handle(), GCL_STYLE) & CS_DROPSHADOW);
+}
+
 TEST(QuelPanel, HostsAPageAndDrawsItsPicture) {
   FramedForm form;
   form.pnlwork.SetBounds(3, 70, 200, 100);
