@@ -164,8 +164,24 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return TWinControl::HandleMessage(msg, wParam, lParam);
 }
 
+namespace {
+std::function<void(const MSG&)>& MessageHook() {
+  static std::function<void(const MSG&)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetMessageHook(std::function<void(const MSG&)> hook) { MessageHook() = std::move(hook); }
+
 bool PumpMessage(const MSG& msg) {
   if (msg.message == WM_QUIT) return false;
+  if (MessageHook()) {
+    try {
+      MessageHook()(msg);
+    } catch (...) {
+      // The hook never stops the message.
+    }
+  }
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   // Dialog keys only where a windowed control has the focus, so that forms of
   // lightweight controls see Enter, Escape and the arrows themselves.

@@ -43,6 +43,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/Font.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -61,6 +62,8 @@ class TForm : public TWinControl {
 
   std::wstring Caption() const override { return caption_; }
   void SetCaption(const std::wstring& caption) override;
+  // The form's font, which the translation routine copies into its controls.
+  TFont Font;
   // The client size in 96-DPI units (top-level forms).
   void SetClientSize(int width, int height);
   void CenterOnScreen();
@@ -98,9 +101,14 @@ class TForm : public TWinControl {
   bool loaded_ = false;
 };
 
-// Handles one message: dialog keys (Tab between windowed controls) for
-// forms, then the usual translate and dispatch. False on WM_QUIT.
+// Handles one message: first the program's message hook, then dialog keys
+// (Tab between windowed controls) for forms, then the usual translate and
+// dispatch. False on WM_QUIT.
 bool PumpMessage(const MSG& msg);
+// Sees every message of the thread that PumpMessage handles (modal loops
+// included) before it is dispatched, as the main window's key handling
+// needs; an empty function removes it.
+void SetMessageHook(std::function<void(const MSG&)> hook);
 // Dispatches every waiting message and returns.
 void ProcessMessages();
 

@@ -230,3 +230,50 @@ def working_frames(name):
 
 
 working_frames('working_frames.png')
+
+
+# A tile frame (home-page issue tiles): a white card with a soft shadow and a
+# thin border, 32 x 32, used nine-part with the split 10, 10, 22, 22.
+def tile_frame(name):
+    s = 32
+    pic = Picture(s, s)
+    pic.paint(rounded_rect(1, 2, s - 1, s, 7), (0, 0, 0), alpha=0.08)
+    pic.paint(rounded_rect(1, 1, s - 1, s - 2, 6), (214, 220, 228))
+    pic.paint(rounded_rect(2, 2, s - 2, s - 3, 5), WHITE)
+    pic.save(name)
+
+
+# The bar along the bottom of pages: 4 x 48, a light band with a hairline on top.
+def bottom_bar(name):
+    w, h = 4, 48
+    pic = Picture(w, h)
+    pic.paint(rounded_rect(0, 0, w, h, 0), vertical((246, 248, 251), (236, 240, 245)))
+    pic.paint(rounded_rect(0, 0, w, 1, 0), (222, 226, 232))
+    pic.save(name)
+
+
+# Row backgrounds of lists: 2 states (hover, selected) of 8 x 60 side by side,
+# used three-part with the split 3, 5 (rounded ends, tiled middle).
+def list_rows(name):
+    w, h = 8, 60
+    pic = Picture(w * 2, h)
+    for i, (fill, border) in enumerate([((243, 248, 253), (225, 236, 248)), ((229, 241, 251), (180, 212, 242))]):
+        x0 = i * w
+        pic.paint(rounded_rect(x0 + 0.5, 0.5, x0 + w + 3, h - 0.5, 3), border, x0, 0, w // 2 + 1, h)
+        pic.paint(rounded_rect(x0 + 1.5, 1.5, x0 + w + 3, h - 1.5, 2), fill, x0, 0, w // 2 + 1, h)
+        pic.paint(rounded_rect(x0 - 3, 0.5, x0 + w - 0.5, h - 0.5, 3), border, x0 + w // 2 + 1, 0, w - w // 2 - 1, h)
+        pic.paint(rounded_rect(x0 - 3, 1.5, x0 + w - 1.5, h - 1.5, 2), fill, x0 + w // 2 + 1, 0, w - w // 2 - 1, h)
+    pic.save(name)
+
+
+# The background of pages: 8 x 256, white fading into a cool light grey.
+def page_background(name):
+    pic = Picture(8, 256)
+    pic.paint(rounded_rect(0, 0, 8, 256, 0), vertical(WHITE, (241, 244, 248)))
+    pic.save(name)
+
+
+tile_frame('tile_frame.png')
+bottom_bar('bottom_bar.png')
+list_rows('list_rows.png')
+page_background('page_background.png')

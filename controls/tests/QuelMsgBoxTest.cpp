@@ -113,7 +113,9 @@ TEST(QuelMsgBox, LayoutButtonsAndDragging) {
 }
 
 TEST(QuelMsgBox, SkinPicturesAreBuiltIn) {
-  for (const wchar_t* name : {L"BUTTON_PRIMARY", L"BUTTON_SECONDARY", L"CAPTION_CLOSE", L"MSGBOX_ICONS", L"FRAME_DIALOG"})
+  for (const wchar_t* name : {L"BUTTON_PRIMARY", L"BUTTON_SECONDARY", L"CAPTION_CLOSE", L"CAPTION_MINIMIZE",
+                              L"CAPTION_MAXIMIZE", L"CAPTION_RESTORE", L"CAPTION_MENU", L"MSGBOX_ICONS", L"FRAME_DIALOG",
+                              L"WORKING_FRAMES", L"TILE_FRAME", L"BOTTOM_BAR", L"LIST_ROWS", L"PAGE_BACKGROUND"})
     EXPECT_FALSE(LoadSkin(name).Empty()) << name;
   EXPECT_EQ(LoadSkin(L"MSGBOX_ICONS").Width(), 128);
   EXPECT_TRUE(LoadSkin(L"NO_SUCH_PICTURE").Empty());

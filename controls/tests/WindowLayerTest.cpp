@@ -287,6 +287,24 @@ TEST(WindowLayer, DpiChangeScalesBoundsAndFonts) {
   EXPECT_EQ(lf.lfHeight, -11);
 }
 
+TEST(WindowLayer, MessageHookSeesQueuedKeysBeforeDispatch) {
+  SampleForm form;
+  form.Show();
+  std::vector<WPARAM> keys;
+  SetMessageHook([&](const MSG& m) {
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) keys.push_back(m.wParam);
+  });
+  PostMessageW(form.Handle(), WM_KEYDOWN, VK_F1, 0);
+  PostMessageW(form.Handle(), WM_SYSKEYDOWN, VK_F4, 0);
+  ProcessMessages();
+  SetMessageHook(nullptr);
+  PostMessageW(form.Handle(), WM_KEYDOWN, VK_F2, 0);
+  ProcessMessages();
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F1, VK_F4}));
+  EXPECT_EQ(form.Font.Name, L"Tahoma");
+  EXPECT_EQ(form.Font.Size, 8);
+}
+
 TEST(WindowLayer, ExceptionsInHandlersStayInTheWindowProcedure) {
   SampleForm form;
   form.Show();
