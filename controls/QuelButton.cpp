@@ -1,5 +1,6 @@
 #include "controls/QuelButton.h"
 
+#include "controls/Dpi.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -34,19 +35,22 @@ void TQuelButton::Loaded() {
 
 void TQuelButton::PrepareStates() {
   for (Bitmap32& s : states_) s = Bitmap32();
+  for (Bitmap32& s : states2x_) s = Bitmap32();
   if (ImgBtn.Empty() || BtnStateCount < 1) return;
   const auto& sp = BtnSplit;
   bool nine = unsigned(sp.Top) < unsigned(sp.Bottom) && unsigned(sp.Left) < unsigned(sp.Right);
   bool three = !nine && unsigned(sp.Left) < unsigned(sp.Right);
-  auto resize = [&](const Bitmap32& cut) -> Bitmap32 {
+  auto resizeAt = [&](const Bitmap32& cut, int f) -> Bitmap32 {
     if (cut.Empty()) return {};
+    TQuelUIPadding split{sp.Left * f, sp.Top * f, sp.Right * f, sp.Bottom * f};
     if (nine) {
-      auto parts = SplitNine(cut, sp, 255);
-      return parts ? JoinNine(Width(), Height(), *parts) : Bitmap32();
+      auto parts = SplitNine(cut, split, 255);
+      return parts ? JoinNine(Width() * f, Height() * f, *parts) : Bitmap32();
     }
-    if (three) return MakeThreePart(cut, sp.Left, sp.Right, 255, Width());
+    if (three) return MakeThreePart(cut, split.Left, split.Right, 255, Width() * f);
     return cut;
   };
+  auto resize = [&](const Bitmap32& cut) { return resizeAt(cut, 1); };
   const Bitmap32* first = nullptr;
   if (BtnStateCount == 1) {
     states_[bsOver] = resize(ImgBtn);
@@ -62,6 +66,26 @@ void TQuelButton::PrepareStates() {
   } else if (three) {
     if (Height() != first->Height()) SetSize(Width(), first->Height());
   }
+  // The sharp set, at the size the button has now, when the strip fits.
+  if (ImgBtn2x.Width() == ImgBtn.Width() * 2 && ImgBtn2x.Height() == ImgBtn.Height() * 2) {
+    if (BtnStateCount == 1) {
+      states2x_[bsOver] = resizeAt(ImgBtn2x, 2);
+    } else {
+      for (int i = 0; i < BtnStateCount && i < 5; ++i)
+        states2x_[static_cast<size_t>(i)] = resizeAt(CutState(ImgBtn2x, BtnStateCount, i), 2);
+    }
+  }
+}
+
+const Bitmap32& TQuelButton::StatePicture2x(TQuelUIBtnStatus status) const {
+  static const Bitmap32 none;
+  return status <= bsSelect ? states2x_[static_cast<size_t>(status)] : none;
+}
+
+const Bitmap32* TQuelButton::HiResCounterpart(const Bitmap32* picture) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (picture == &states_[i] && !states2x_[i].Empty()) return &states2x_[i];
+  return picture;
 }
 
 const Bitmap32& TQuelButton::StatePicture(TQuelUIBtnStatus status) const {
@@ -102,7 +126,17 @@ const TFont& TQuelButton::StateFont() const {
 
 void TQuelButton::PaintContent(TCanvas32& buffer) {
   const Bitmap32* background = CurrentStatePicture();
-  if (!fade_.Empty()) background = &fade_;
+  // Above 96 DPI the picture drawn at twice the size is scaled down, not the small one up.
+  if (background && Dpi() > kBaseDpi) background = HiResCounterpart(background);
+  Bitmap32 fadeAtDpi;
+  if (!fade_.Empty()) {
+    background = &fade_;
+    if (Dpi() > kBaseDpi && !states2x_[bsOver].Empty()) {
+      fadeAtDpi = states2x_[bsOver];
+      FadePicture(fadeAtDpi, fadeLevel_);
+      background = &fadeAtDpi;
+    }
+  }
   int w = buffer.Width(), h = buffer.Height();
   if (background) buffer.Pixels().DrawStretched(*background, {0, 0, w, h});
   glyphDrawn_ = false;

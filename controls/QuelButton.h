@@ -27,6 +27,9 @@ class TQuelButton : public TQuelUIGraphicControl {
 
   // Design properties, read when the design is loaded or at each paint.
   Bitmap32 ImgBtn;
+  // Optional: the same strip drawn at twice the size, used above 96 DPI so
+  // that the button stays sharp; prepared like ImgBtn at twice the size.
+  Bitmap32 ImgBtn2x;
   int BtnStateCount = 4;
   TQuelUIPadding BtnSplit;
   Bitmap32 Graph;
@@ -64,6 +67,7 @@ class TQuelButton : public TQuelUIGraphicControl {
   const Bitmap32* CurrentStatePicture();
   // The prepared picture of a state (empty when there is none).
   const Bitmap32& StatePicture(TQuelUIBtnStatus status) const;
+  const Bitmap32& StatePicture2x(TQuelUIBtnStatus status) const;
   const Bitmap32& FadePictureNow() const { return fade_; }
   int FadeLevel() const { return fadeLevel_; }
   bool FadeRunning() const { return fadeTimer_ && fadeTimer_->Enabled(); }
@@ -90,8 +94,10 @@ class TQuelButton : public TQuelUIGraphicControl {
 
   std::wstring caption_;
   TQuelUIBtnStatus status_ = bsNormal;
-  // normal, over, down, disabled, select
+  // normal, over, down, disabled, select; and the same at twice the size
   std::array<Bitmap32, 5> states_;
+  std::array<Bitmap32, 5> states2x_;
+  const Bitmap32* HiResCounterpart(const Bitmap32* picture) const;
   Bitmap32 fade_;
   std::unique_ptr<TTimer> fadeTimer_;
   int fadeLevel_ = 0;

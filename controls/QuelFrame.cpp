@@ -23,6 +23,7 @@ TQuelFrame::TQuelFrame(TWinControl* parent, std::wstring name)
   TQuelButton* buttons[] = {&btnmenu, &btnmin, &btnmax, &btnclose};
   for (int i = 0; i < 4; ++i) {
     buttons[i]->ImgBtn = LoadSkin(skins[i]);
+    buttons[i]->ImgBtn2x = LoadSkin2x(skins[i]);
     buttons[i]->SetTransparent(true);
     buttons[i]->SetShowHint(true);
   }
@@ -64,6 +65,7 @@ void TQuelFrame::Arrange() {
   HWND root = Parent()->Handle() ? GetAncestor(Parent()->Handle(), GA_ROOT) : nullptr;
   bool zoomed = root && IsZoomed(root);
   btnmax.ImgBtn = LoadSkin(zoomed ? L"CAPTION_RESTORE" : L"CAPTION_MAXIMIZE");
+  btnmax.ImgBtn2x = LoadSkin2x(zoomed ? L"CAPTION_RESTORE" : L"CAPTION_MAXIMIZE");
   btnmax.PrepareStates();
   btnmenu.SetHint(HintMenu);
   btnmin.SetHint(HintMinimize);

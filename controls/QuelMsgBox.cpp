@@ -35,10 +35,12 @@ class MsgBoxForm : public TForm {
   void PaintBackground(TCanvas32& canvas) override {
     Bitmap32& px = canvas.Pixels();
     px.Clear(ArgbOfColor(Color));
-    const Bitmap32& frame = LoadSkin(L"FRAME_DIALOG");
-    if (auto parts = SplitNine(frame, {6, 32, 34, 34}, 255)) {
-      // Joined at 96 DPI and drawn at the form's scale.
-      Bitmap32 whole = JoinNine(Width(), Height(), *parts);
+    // Joined at 96 DPI, or at twice that above it, and drawn at the form's scale.
+    bool sharp = Dpi() > 96 && !LoadSkin2x(L"FRAME_DIALOG").Empty();
+    const Bitmap32& frame = sharp ? LoadSkin2x(L"FRAME_DIALOG") : LoadSkin(L"FRAME_DIALOG");
+    int f = sharp ? 2 : 1;
+    if (auto parts = SplitNine(frame, {6 * f, 32 * f, 34 * f, 34 * f}, 255)) {
+      Bitmap32 whole = JoinNine(Width() * f, Height() * f, *parts);
       px.DrawStretched(whole, {0, 0, canvas.Width(), canvas.Height()});
     }
     if (!icon.Empty()) px.DrawStretched(icon, PixelRect{iconRect.left, iconRect.top, iconRect.right, iconRect.bottom});
@@ -58,6 +60,7 @@ class MsgBoxForm : public TForm {
 
 void SkinButton(TQuelButton& b, const wchar_t* skin, const TFont& font, COLORREF textColor) {
   b.ImgBtn = LoadSkin(skin);
+  b.ImgBtn2x = LoadSkin2x(skin);
   b.BtnSplit = {8, 0, 32, 0};
   b.AutoSize = true;
   b.SetTransparent(true);
@@ -90,7 +93,8 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
   MsgBoxForm form;
   form.yesNo = buttons == mbYesNo;
   form.SetCaption(caption);
-  const Bitmap32& icons = LoadSkin(L"MSGBOX_ICONS");
+  const Bitmap32& icons = form.Dpi() > 96 && !LoadSkin2x(L"MSGBOX_ICONS").Empty() ? LoadSkin2x(L"MSGBOX_ICONS")
+                                                                                  : LoadSkin(L"MSGBOX_ICONS");
   form.icon = CutState(icons, 4, std::clamp(icon, 0, 3));
 
   // The text decides the box's size: wrapped at 320 units at most.
@@ -118,6 +122,7 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
   form.lbltitle.SetSupportMouseOverDown(false);
 
   form.btnclose.ImgBtn = LoadSkin(L"CAPTION_CLOSE");
+  form.btnclose.ImgBtn2x = LoadSkin2x(L"CAPTION_CLOSE");
   form.btnclose.SetTransparent(true);
   form.btnclose.SetPos(width - 31, 1);
   form.btnclose.SetHint(CloseHint);

@@ -22,4 +22,6 @@ const Bitmap32& LoadSkin(const std::wstring& name) {
   return cache.emplace(name, std::move(picture)).first->second;
 }
 
+const Bitmap32& LoadSkin2x(const std::wstring& name) { return LoadSkin(name + L"_2X"); }
+
 }  // namespace omk

@@ -11,5 +11,8 @@ namespace omk {
 // The skin picture of that resource name (BUTTON_PRIMARY ...), loaded once;
 // empty when the program carries no such picture.
 const Bitmap32& LoadSkin(const std::wstring& name);
+// The same picture drawn at twice the size, for sharp drawing above 96 DPI
+// (empty when there is none).
+const Bitmap32& LoadSkin2x(const std::wstring& name);
 
 }  // namespace omk

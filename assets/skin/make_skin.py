@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the skin pictures of the controls (PNG with alpha, 96-DPI sizes).
+"""Draws the skin pictures of the controls (PNG with alpha).
 
 Run from this folder: python3 make_skin.py. The PNG files are committed;
 this script is their source. Shapes are signed-distance functions sampled
 4 x 4 per pixel, so edges are smooth and every run gives the same bytes.
+Every picture is drawn twice: at its 96-DPI size (name.png) and at twice
+that size (name@2x.png) for sharp drawing at high DPI; the script runs
+itself once more with SKIN_SCALE=2 for the second set.
 
 One palette for everything: a calm blue for actions and the caption bar,
 white surfaces, soft greys for borders and disabled states.
 """
-import math, struct, zlib
+import math, os, struct, subprocess, sys, zlib
+
+SCALE = int(os.environ.get('SKIN_SCALE', '1'))
 
 BLUE = (0, 120, 212)
 BLUE_LIGHT = (40, 146, 230)
@@ -29,31 +34,42 @@ def png(w, h, rgba):
 
 
 class Picture:
+    """A picture of w x h 96-DPI units, held at SCALE pixels per unit."""
     def __init__(self, w, h):
         self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # premultiplied floats
+        self.pw, self.ph = w * SCALE, h * SCALE
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(self.pw * self.ph)]  # premultiplied floats
 
     def paint(self, sdf, colour, x0=0, y0=0, w=None, h=None, alpha=1.0):
-        """Lays colour (RGB, or a function of y in 0..1 giving RGB) where sdf < 0."""
+        """Lays colour (RGB, or a function of y in 0..1 giving RGB) where sdf < 0.
+        Coordinates are in units; sdf is evaluated in units too."""
         w = self.w if w is None else w
         h = self.h if h is None else h
-        for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
+        for y in range(y0 * SCALE, (y0 + h) * SCALE):
+            for x in range(x0 * SCALE, (x0 + w) * SCALE):
                 cover = 0
                 for sy in range(4):
                     for sx in range(4):
-                        if sdf(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4) < 0:
+                        if sdf((x + (sx + 0.5) / 4) / SCALE, (y + (sy + 0.5) / 4) / SCALE) < 0:
                             cover += 1
                 if not cover:
                     continue
                 a = alpha * cover / 16
-                c = colour((y - y0 + 0.5) / h) if callable(colour) else colour
-                p = self.px[y * self.w + x]
+                c = colour(((y + 0.5) / SCALE - y0) / h) if callable(colour) else colour
+                p = self.px[y * self.pw + x]
                 for i in range(3):
                     p[i] = c[i] / 255 * a + p[i] * (1 - a)
                 p[3] = a + p[3] * (1 - a)
 
+    def fill_rows(self, y0, y1, colour):
+        """Sets the rows y0..y1-1 (units) to an opaque colour."""
+        for y in range(y0 * SCALE, y1 * SCALE):
+            for x in range(self.pw):
+                self.px[y * self.pw + x] = [colour[0] / 255, colour[1] / 255, colour[2] / 255, 1.0]
+
     def save(self, name):
+        if SCALE != 1:
+            name = name.replace('.png', '@%dx.png' % SCALE)
         out = bytearray()
         for r, g, b, a in self.px:
             if a <= 0:
@@ -62,7 +78,7 @@ class Picture:
                 out += bytes([min(255, round(r / a * 255)), min(255, round(g / a * 255)),
                               min(255, round(b / a * 255)), min(255, round(a * 255))])
         with open(name, 'wb') as f:
-            f.write(png(self.w, self.h, out))
+            f.write(png(self.pw, self.ph, out))
 
 
 def rounded_rect(x0, y0, x1, y1, r):
@@ -205,9 +221,7 @@ def frame(name):
     pic.paint(rounded_rect(1, 1, w - 1, h - 1 + 6, 4), WHITE)
     pic.paint(lambda x, y: max(rounded_rect(1, 1, w - 1, 40, 4)(x, y), y - 30), vertical(BLUE_LIGHT, BLUE))
     # a straight bottom edge: cut the rounded bottom away
-    for x in range(w):
-        for y in (h - 1,):
-            pic.px[y * w + x] = [120 / 255, 140 / 255, 165 / 255, 1.0]
+    pic.fill_rows(h - 1, h, (120, 140, 165))
     pic.save(name)
 
 
@@ -277,3 +291,6 @@ tile_frame('tile_frame.png')
 bottom_bar('bottom_bar.png')
 list_rows('list_rows.png')
 page_background('page_background.png')
+
+if SCALE == 1:
+    subprocess.run([sys.executable, os.path.abspath(__file__)], env=dict(os.environ, SKIN_SCALE='2'), check=True)

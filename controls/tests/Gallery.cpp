@@ -211,6 +211,7 @@ TEST(Gallery, At150Percent) {
   GalleryForm form(300, 90);
   TQuelButton btn(&form, L"btnfix");
   btn.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btn.ImgBtn2x = LoadSkin2x(L"BUTTON_PRIMARY");
   btn.BtnSplit = {8, 0, 32, 0};
   btn.SetBounds(10, 10, 120, 34);
   btn.SetTransparent(true);

@@ -246,6 +246,30 @@ TEST(QuelButton, GlyphAndCaptionPlacement) {
   EXPECT_EQ(form.PixelAt(4, 15), kStateColours[1]);
 }
 
+TEST(QuelButton, SharpStatesAboveNinetySixDpi) {
+  ButtonForm form;
+  TQuelButton btn(&form, L"btnfix");
+  btn.SetBounds(10, 10, 120, 20);
+  btn.ImgBtn = Strip(4, 40, 20);
+  btn.ImgBtn2x = Bitmap32(320, 40, 0xFF00FF00);  // the sharp set, told apart by its colour
+  btn.BtnSplit = {8, 0, 32, 0};
+  btn.SetTransparent(true);
+  form.Loaded();
+  ASSERT_EQ(btn.StatePicture2x(bsNormal).Width(), 240);
+  EXPECT_EQ(btn.StatePicture2x(bsNormal).Height(), 40);
+  EXPECT_EQ(form.PixelAt(30, 20), kStateColours[bsNormal]);  // 96 DPI: the strip itself
+  form.Show();
+  RECT r{0, 0, 0, 0};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(form.PixelAt(45, 30), 0xFF00FF00u);
+  // A sharp strip of the wrong size is not used.
+  TQuelButton other(&form, L"btnother");
+  other.ImgBtn = Strip(4, 40, 20);
+  other.ImgBtn2x = Bitmap32(100, 40, 0xFF00FF00);
+  other.PrepareStates();
+  EXPECT_TRUE(other.StatePicture2x(bsNormal).Empty());
+}
+
 TEST(QuelButton, ButtonForgetsADestroyedPictureList) {
   ButtonForm form;
   TQuelButton btn(&form, L"btn");

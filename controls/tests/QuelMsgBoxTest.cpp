@@ -118,6 +118,8 @@ TEST(QuelMsgBox, SkinPicturesAreBuiltIn) {
                               L"WORKING_FRAMES", L"TILE_FRAME", L"BOTTOM_BAR", L"LIST_ROWS", L"PAGE_BACKGROUND"})
     EXPECT_FALSE(LoadSkin(name).Empty()) << name;
   EXPECT_EQ(LoadSkin(L"MSGBOX_ICONS").Width(), 128);
+  EXPECT_EQ(LoadSkin2x(L"MSGBOX_ICONS").Width(), 256);
+  EXPECT_EQ(LoadSkin2x(L"BUTTON_PRIMARY").Height(), 2 * LoadSkin(L"BUTTON_PRIMARY").Height());
   EXPECT_TRUE(LoadSkin(L"NO_SUCH_PICTURE").Empty());
 }
 
