@@ -215,6 +215,39 @@ TEST(QuelButton, CutOffCaptionBecomesTheHintUntilItFits) {
   EXPECT_NEAR((r.left + r.right) / 2, 50, 1);  // centred
 }
 
+TEST(QuelButton, CaptionJustification) {
+  ButtonForm form;
+  TQuelButton btn(&form, L"btn");
+  btn.SetBounds(0, 0, 200, 30);
+  btn.SetCaption(L"Seek Answers");
+  form.Loaded();
+  TCanvas32 measure;
+  int cw = measure.TextExtent(L"Seek Answers", btn.FontNormal.Handle(96)).cx;
+  struct Case {
+    const char* what;
+    bool rightJustify, centre, justLeft;
+    int rightLimite, leftFix;
+    int left, right;
+  } cases[] = {
+      {"centred", false, false, false, 0, 0, (200 - cw) / 2, (200 - cw) / 2 + cw},
+      {"centred in RightLimite", false, false, false, 100, 0, (100 - cw) / 2, (100 - cw) / 2 + cw},
+      {"at the right edge", true, false, false, 0, 0, 200 - cw - 2, 198},
+      {"from CaptionLeftFix", false, false, true, 0, 30, 30, 30 + cw},
+      {"centred from its start", false, true, false, 0, 30, 30, 198},
+  };
+  for (const Case& c : cases) {
+    btn.RightJustify = c.rightJustify;
+    btn.CenterJustify = c.centre;
+    btn.JustCaptionLeft = c.justLeft;
+    btn.RightLimite = c.rightLimite;
+    btn.CaptionLeftFix = c.leftFix;
+    form.PixelAt(0, 0);
+    EXPECT_EQ(btn.CaptionRect().left, c.left) << c.what;
+    EXPECT_EQ(btn.CaptionRect().right, c.right) << c.what;
+    EXPECT_FALSE(btn.CaptionTruncated()) << c.what;
+  }
+}
+
 TEST(QuelButton, GlyphAndCaptionPlacement) {
   ButtonForm form;
   TQuelButton btn(&form, L"btntip");

@@ -47,6 +47,25 @@ TEST(QuelLabel, CutOffTextEndsWithEllipsisAndBecomesTheHint) {
   EXPECT_EQ(lbl.TextRect().bottom, 60);
 }
 
+TEST(QuelLabel, RightAndCentredTextUseTheWholeWidth) {
+  LabelForm form;
+  TQuelLabel lbl(&form, L"lbllike");
+  lbl.SetBounds(0, 0, 60, 20);
+  form.Loaded();
+  for (TAlignment a : {taRightJustify, taCenter}) {
+    lbl.SetAlignment(a);
+    lbl.SetCaption(L"Like it");
+    form.Paint();
+    EXPECT_EQ(lbl.TextRect().left, 0);
+    EXPECT_EQ(lbl.TextRect().right, 60);
+    EXPECT_FALSE(lbl.Truncated());
+    lbl.SetCaption(L"A text much wider than sixty pixels");
+    form.Paint();
+    EXPECT_TRUE(lbl.Truncated());
+    EXPECT_TRUE(lbl.ShowHint());
+  }
+}
+
 TEST(QuelLabel, LinkFontsFollowHoverAndPress) {
   LabelForm form;
   TQuelLabel link(&form, L"lblcheckver");
