@@ -1,18 +1,20 @@
 #pragma once
 // The help forum's fixed values, shared by the main program and the
 // reply-check service. The forum's address, the access key and the fallback
-// password are settings: the build's defaults below, overridden by the
-// program folder's "Servers.ini" ([Addresses] HelpForum, [Forum] AccessKey
-// and FallbackPassword).
+// password are settings (the build's values, or those of "Servers.ini").
 #include <string>
+
+#include "shell/ServerSettings.h"
 
 namespace omk {
 
 struct ForumConstants {
-  std::wstring forumBase = L"http://forum.orvelsoft.example";  // no trailing "/"
-  std::wstring accessKey = L"e7b3d08c4f1a96e2d5c07b8f3a61e9d4";
-  std::wstring fallbackPassword = L"Tnpw508";
+  std::wstring forumBase;  // scheme and host, no trailing "/"
+  std::wstring accessKey;
+  std::wstring fallbackPassword;
 };
+
+ForumConstants ForumConstantsFrom(const ServerSettings& servers);
 
 inline constexpr wchar_t kForumOwnerId[] = L"1004";
 inline constexpr wchar_t kForumUserAgent[] = L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; Maxthon)";
