@@ -1,0 +1,57 @@
+#pragma once
+// My questions as the main window keeps them: loaded from "Tip.ini" in the
+// data folder when the window is created, grown by posted questions and by the
+// assistance entry, written back when the window is destroyed.
+#include <optional>
+#include <string>
+
+#include "forum/ForumConstants.h"
+#include "forum/UTipItem.h"
+
+namespace omk {
+
+class MyQuestions {
+ public:
+  // assistSite: the community site's root (ending in "/"), which tells the
+  // assistance entry apart from forum questions.
+  MyQuestions(ForumConstants forum, std::wstring assistSite);
+  ~MyQuestions() = default;
+  MyQuestions(const MyQuestions&) = delete;
+  MyQuestions& operator=(const MyQuestions&) = delete;
+
+  // Empties the list and reads "Tip.ini" of dataFolder (ending in "\").
+  // A missing or unreadable file gives an empty list.
+  void LoadQuestions(const std::wstring& dataFolder);
+  // Writes the list to "Tip.ini"; the file is replaced in one step so that the
+  // reply-check service never reads half of it. False when it was not written.
+  bool SaveQuestions(const std::wstring& dataFolder) const;
+  // Appends a question just posted: today's date, no replies, its topic address.
+  void AddQuestion(const std::wstring& title, int topicId);
+  // Turns the assistance message reply into the assistance entry, replacing
+  // an earlier one; never removes forum questions. Returns AnswersWaiting().
+  bool ApplyAssistMessages(const std::wstring& replyText);
+  void FreeQuestions();
+
+  TipList& Items() { return items_; }
+  const TipList& Items() const { return items_; }
+  // Set once a message reply held messages; the "My question" button then lights up.
+  bool AnswersWaiting() const { return answersWaiting_; }
+
+  // The address to open for item: empty unless it is an http or https
+  // address; the sign-in token is added to the assistance entry's address
+  // here, so that it is never stored in "Tip.ini".
+  std::wstring AddressToOpen(const TTipItem& item, const std::wstring& token) const;
+  bool IsAssistEntry(const TTipItem& item) const;
+
+ private:
+  ForumConstants forum_;
+  std::wstring assistSite_;
+  TipList items_;
+  bool answersWaiting_ = false;
+};
+
+// The user's short date format, for "Tip.ini".
+std::wstring FormatUserShortDate(double dayNumber);
+std::optional<double> ParseUserShortDate(const std::wstring& text);
+
+}  // namespace omk
