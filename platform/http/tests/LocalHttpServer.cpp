@@ -1,0 +1,202 @@
+#include "platform/http/tests/LocalHttpServer.h"
+
+#include <cstring>
+
+namespace omk::test {
+
+namespace {
+
+struct WinsockStartup {
+  WinsockStartup() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  }
+};
+
+void EnsureWinsock() { static WinsockStartup startup; }
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && _strnicmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// Reads one request: the head, then as many body bytes as Content-Length says.
+std::string ReadRequest(SOCKET s) {
+  std::string data;
+  char buffer[4096];
+  size_t headEnd = std::string::npos;
+  size_t wanted = 0;
+  for (;;) {
+    if (headEnd == std::string::npos) {
+      headEnd = data.find("\r\n\r\n");
+      if (headEnd != std::string::npos) {
+        bool found = false;
+        const std::string length = HeaderOf(data, "Content-Length", &found);
+        wanted = headEnd + 4 + (found ? std::strtoul(length.c_str(), nullptr, 10) : 0);
+      }
+    }
+    if (headEnd != std::string::npos && data.size() >= wanted) return data;
+    const int got = recv(s, buffer, sizeof(buffer), 0);
+    if (got <= 0) return data;
+    data.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+void SendAll(SOCKET s, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const int n = send(s, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+std::string OkReply(const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+LocalHttpServer::LocalHttpServer() {
+  EnsureWinsock();
+  stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listener_ == INVALID_SOCKET) return;
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof(address);
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener_, SOMAXCONN) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return;
+  port_ = ntohs(address.sin_port);
+  SetOkReply("");
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  stopping_ = true;
+  SetEvent(stopEvent_);
+  if (acceptThread_.joinable()) acceptThread_.join();
+  // No new clients now; wait for the ones being served.
+  for (std::thread& t : clients_) t.join();
+  if (listener_ != INVALID_SOCKET) closesocket(listener_);
+  CloseHandle(stopEvent_);
+}
+
+std::wstring LocalHttpServer::Url(const std::string& pathAndQuery) const {
+  const std::string url = "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;
+  return std::wstring(url.begin(), url.end());
+}
+
+void LocalHttpServer::SetReply(std::string raw) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reply_ = std::move(raw);
+  stall_ = false;
+  echo_ = false;
+}
+
+void LocalHttpServer::SetOkReply(const std::string& body) { SetReply(OkReply(body)); }
+
+void LocalHttpServer::SetStallingReply(std::string raw) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reply_ = std::move(raw);
+  stall_ = true;
+  echo_ = false;
+}
+
+void LocalHttpServer::SetEchoTargetReply() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  echo_ = true;
+  stall_ = false;
+}
+
+std::vector<std::string> LocalHttpServer::Requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+void LocalHttpServer::AcceptLoop() {
+  while (!stopping_) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(listener_, &readable);
+    timeval wait = {0, 20000};  // only bounds how long the destructor waits
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
+    SOCKET client = accept(listener_, nullptr, nullptr);
+    if (client == INVALID_SOCKET) continue;
+    std::lock_guard<std::mutex> lock(mutex_);
+    clients_.emplace_back([this, client] { Serve(client); });
+  }
+}
+
+void LocalHttpServer::Serve(SOCKET client) {
+  const std::string request = ReadRequest(client);
+  std::string reply;
+  bool stall = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request);
+    reply = reply_;
+    stall = stall_;
+    if (echo_) {
+      const size_t start = request.find(' ');
+      const size_t end = request.find(' ', start + 1);
+      reply = OkReply(start == std::string::npos || end == std::string::npos
+                          ? std::string()
+                          : request.substr(start + 1, end - start - 1));
+    }
+  }
+  SendAll(client, reply);
+  if (stall) WaitForSingleObject(stopEvent_, INFINITE);
+  shutdown(client, SD_SEND);
+  closesocket(client);
+}
+
+int UnusedPort() {
+  EnsureWinsock();
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof(address);
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  closesocket(s);
+  return port;
+}
+
+std::string HeadOf(const std::string& request) {
+  const size_t end = request.find("\r\n\r\n");
+  return end == std::string::npos ? request : request.substr(0, end + 2);
+}
+
+std::string BodyOf(const std::string& request) {
+  const size_t end = request.find("\r\n\r\n");
+  return end == std::string::npos ? std::string() : request.substr(end + 4);
+}
+
+std::string HeaderOf(const std::string& request, const std::string& name, bool* found) {
+  if (found) *found = false;
+  const std::string head = HeadOf(request);
+  size_t line = head.find("\r\n");
+  while (line != std::string::npos && line + 2 < head.size()) {
+    const size_t start = line + 2;
+    const size_t end = head.find("\r\n", start);
+    const std::string text = head.substr(start, end - start);
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && EqualsIgnoringCase(text.substr(0, colon), name)) {
+      if (found) *found = true;
+      size_t value = colon + 1;
+      if (value < text.size() && text[value] == ' ') ++value;
+      return text.substr(value);
+    }
+    line = end;
+  }
+  return "";
+}
+
+}  // namespace omk::test
