@@ -12,23 +12,13 @@
 #include "platform/http/InternetHandle.h"
 #include "platform/http/MultipartBody.h"
 #include "platform/http/PostRequest.h"
+#include "platform/TextCodec.h"
 
 namespace omk {
 
 namespace {
 
 constexpr DWORD kPostBlockLength = 4096;
-
-std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  if (length <= 0) return {};
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
-                      nullptr);
-  return out;
-}
 
 struct UrlParts {
   INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
@@ -276,11 +266,11 @@ HttpResult SocketPost(const UrlParts& parts, const std::wstring& contentType, co
   HttpResult result;
   result.failed = true;
   PostRequestHead head;
-  head.host = ToUtf8(parts.host);
+  head.host = WideToUtf8(parts.host);
   if (parts.port != INTERNET_DEFAULT_HTTP_PORT) head.host += ":" + std::to_string(parts.port);
-  head.target = ToUtf8(parts.pathAndQuery);
-  head.agent = ToUtf8(options.agent);
-  head.contentType = ToUtf8(contentType);
+  head.target = WideToUtf8(parts.pathAndQuery);
+  head.agent = WideToUtf8(options.agent);
+  head.contentType = WideToUtf8(contentType);
   const std::string request = BuildPostRequest(head, body);
   if (request.empty() || !StartWinsock()) return result;
 
@@ -331,7 +321,7 @@ HttpResult HttpPostBody(const std::wstring& url, const std::wstring& contentType
 HttpResult HttpPost(const std::wstring& url, const std::vector<PostField>& fields, const PostOptions& options) {
   std::vector<FormField> form;
   form.reserve(fields.size());
-  for (const PostField& f : fields) form.push_back({ToUtf8(f.name), ToUtf8(f.value)});
+  for (const PostField& f : fields) form.push_back({WideToUtf8(f.name), WideToUtf8(f.value)});
   return HttpPostBody(url, options.contentType, EncodeFormBody(form), options);
 }
 
@@ -341,9 +331,9 @@ HttpResult HttpPostMultipart(const std::wstring& url, const std::vector<UploadPa
   body.reserve(parts.size());
   for (const UploadPart& p : parts) {
     MultipartPart part;
-    part.name = ToUtf8(p.name);
+    part.name = WideToUtf8(p.name);
     if (p.filePath.empty()) {
-      part.data = ToUtf8(p.value);
+      part.data = WideToUtf8(p.value);
     } else {
       if (!LoadFile(p.filePath, part.data)) {
         HttpResult failed;
@@ -351,7 +341,7 @@ HttpResult HttpPostMultipart(const std::wstring& url, const std::vector<UploadPa
         return failed;
       }
       part.isFile = true;
-      part.fileName = ToUtf8(FileNameOf(p.filePath));
+      part.fileName = WideToUtf8(FileNameOf(p.filePath));
       part.contentType = ContentTypeForFileName(part.fileName);
     }
     body.push_back(std::move(part));

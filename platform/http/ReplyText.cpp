@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/TextCodec.h"
+
 namespace omk {
 
 namespace {
@@ -35,7 +37,7 @@ std::wstring AnsiReplyText(std::string_view bytes) {
 }
 
 std::wstring Utf8ReplyText(std::string_view bytes) {
-  return Decode(CP_UTF8, 0, WithoutByteOrderMark(bytes));
+  return Utf8ToWide(WithoutByteOrderMark(bytes));
 }
 
 std::wstring Utf8OrAnsiReplyText(std::string_view bytes) {
