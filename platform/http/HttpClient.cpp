@@ -135,7 +135,8 @@ GetOptions DirectGetOptions(std::wstring agent) {
   GetOptions o;
   o.agent = std::move(agent);
   o.directConnection = true;
-  o.noCacheWrite = false;
+  // Its address carries the user's token: it must not be written to the cache.
+  o.noCacheWrite = true;
   o.blockLength = 1024;
   return o;
 }

@@ -36,8 +36,9 @@ struct GetOptions {
 GetOptions DocumentGetOptions();
 // Advertisement pictures: as DocumentGetOptions but cacheable and not forced to reload.
 GetOptions PictureGetOptions();
-// Aidmate's message query: its own agent name, a direct connection, reloaded,
-// no extra header, blocks of 1024 bytes.
+// Aidmate's message query: its own agent name, a direct connection, reloaded
+// and not cached (the address holds the token), no extra header, blocks of
+// 1024 bytes.
 GetOptions DirectGetOptions(std::wstring agent);
 
 // GET of an http or https address. Follows redirects. On failure the body is

@@ -54,8 +54,9 @@ TEST(HttpGet, DirectRequestSendsItsAgentAndNoExtraHeader) {
   LocalHttpServer server;
   ASSERT_TRUE(server.Listening());
   server.SetOkReply("{\"code\":\"1\",\"meg\":[]}");
-  const HttpResult result =
-      HttpGet(server.Url("/interface.php?to=message&token=abc"), DirectGetOptions(L"htmlcopy 0.4b"));
+  const std::wstring url = server.Url("/interface.php?to=message&token=abc");
+  const HttpResult result = HttpGet(url, DirectGetOptions(L"htmlcopy 0.4b"));
+  EXPECT_FALSE(InUrlCache(url));  // the token stays out of the cache
   EXPECT_FALSE(result.failed);
   EXPECT_EQ(result.body, "{\"code\":\"1\",\"meg\":[]}");
   const auto requests = server.Requests();
