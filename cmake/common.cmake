@@ -10,3 +10,14 @@ add_library(nlohmann_json_headers INTERFACE)
 target_include_directories(nlohmann_json_headers SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include)
 
 set(OMK_TEST_TIMEOUT 120)
+
+# Compiler cache, shared by every checkout on this machine: paths below the
+# source folder are made relative, so two checkouts of the same code share
+# their results.
+find_program(OMK_CCACHE ccache)
+if(OMK_CCACHE)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${OMK_CCACHE})
+  endforeach()
+endif()

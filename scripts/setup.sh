@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build python3 git
+  cmake ninja-build python3 git ccache
   g++-mingw-w64-i686-posix
   wine wine64 wine32:i386
   xvfb xauth imagemagick xdotool
