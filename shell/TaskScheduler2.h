@@ -27,7 +27,7 @@ constexpr int kTaskRunLevelHighest = 1;
 struct TaskDefinition2 {
   std::wstring author;
   std::wstring description;
-  int run_level = 0;
+  int run_level = 0;  // below 0: left as the service makes it
   // settings
   bool allow_demand_start = false;
   bool enabled = false;
@@ -43,11 +43,11 @@ struct TaskDefinition2 {
   std::wstring action_arguments;
   // the one trigger
   int trigger_type = -1;
-  std::wstring trigger_id;
+  std::wstring trigger_id;  // empty: none set
   std::wstring start_boundary;
   bool trigger_enabled = false;
   short days_interval = 0;             // daily
-  std::wstring repetition_interval;    // daily
+  std::wstring repetition_interval;    // daily; empty: no repetition
   short days_of_week = 0;              // weekly
   long days_of_month = 0;              // monthly
 };

@@ -52,10 +52,15 @@ std::vector<HWND> MainWindows() {
   return found;
 }
 
+// The window once its thread has finished creating it and pumps messages.
 HWND WaitForMainWindow(HANDLE process) {
   for (int i = 0; i < 400; ++i) {
     auto windows = MainWindows();
-    if (!windows.empty()) return windows.front();
+    if (!windows.empty()) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(windows.front(), WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored);
+      return windows.front();
+    }
     if (WaitForSingleObject(process, 50) == WAIT_OBJECT_0) return nullptr;
   }
   return nullptr;

@@ -76,6 +76,23 @@ TEST_F(TaskScheduler, AskTaskIsAWorkItemWithALogonTriggerBeforeWindows10) {
   RemoveAskTask();  // nothing left to remove: no harm
 }
 
+TEST_F(TaskScheduler, AskTaskFormFollowsTheWindowsVersion) {
+  const std::wstring probe = test::WinePath(OMK_PROBE_LINUX);
+  RemoveAskTask();
+  // Windows 10: a Task Scheduler 2.0 task, which Wine cannot make (no logon
+  // triggers), and no 1.0 work item.
+  test::SetWineVersion(L"shell_probe.exe", L"win10");
+  EXPECT_EQ(test::RunToEnd(probe, L"createask"), 0);
+  EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
+  // Windows 7: the 1.0 work item.
+  test::SetWineVersion(L"shell_probe.exe", L"win7");
+  EXPECT_EQ(test::RunToEnd(probe, L"createask"), 1);
+  EXPECT_TRUE(FindJob(L"Orvel Mendkit Task.job"));
+  test::SetWineVersion(L"shell_probe.exe", nullptr);
+  RemoveAskTask();
+  EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
+}
+
 TEST_F(TaskScheduler, AskTaskFallsBackToTheRunningProgram) {
   for (const wchar_t* given : {L"", L"C:\\no\\such\\program.exe"}) {
     ASSERT_TRUE(CreateAskTask(given, L"-ask"));
@@ -119,6 +136,24 @@ TEST_F(TaskScheduler, Version2ServiceConnectsAndManagesFoldersAndTasks) {
   EXPECT_FALSE(service.FolderExists(L"\\OmkShellTestMissing"));
   EXPECT_TRUE(service.FolderExists(L"\\OmkShellTest") || service.CreateFolder(L"\\OmkShellTest"));
   EXPECT_TRUE(service.FolderExists(L"\\OmkShellTest"));
+  // Registering and deleting for real, with a trigger Wine implements (a time trigger).
+  TaskRequest2 request;
+  request.name = L"OmkShellProbe";
+  request.program_path = ExecutablePath();
+  request.folder = L"\\OmkShellTest";
+  request.author = kAskTaskAuthor;
+  request.start_time = LocalDateTime{2030, 1, 2, 3, 4, 5};
+  request.trigger_type = kTriggerDaily;
+  request.arguments = L"-ask";
+  TaskDefinition2 definition = BuildTaskDefinition(request);
+  definition.run_level = -1;  // Wine has no run levels
+  definition.trigger_id.clear();  // nor trigger identifiers
+  definition.repetition_interval.clear();  // nor repetitions
+  bool registered = service.RegisterTask(request.folder, request.name, definition, kTaskCreateOrUpdate,
+                                         kTaskLogonInteractiveToken);
+  EXPECT_TRUE(registered);
+  EXPECT_TRUE(service.DeleteTask(request.folder, request.name));
+  EXPECT_FALSE(service.DeleteTask(request.folder, request.name));  // gone
   // Wine cannot enumerate tasks: TaskExists then answers false rather than failing.
   EXPECT_FALSE(TaskExists(service, L"AidSkipUAC", L"\\Orvelsoft", ExecutablePath()));
   EXPECT_TRUE(RemoveTask(service, L"Orvel Mendkit Task", L"\\"));

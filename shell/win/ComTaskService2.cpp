@@ -188,7 +188,10 @@ class ComTaskService2 final : public TaskService2 {
     Bstr author(d.author), description(d.description), limit(d.execution_time_limit);
     if (FAILED(info->put_Author(author.Get()))) return false;
     if (!d.description.empty() && FAILED(info->put_Description(description.Get()))) return false;
-    return SUCCEEDED(principal->put_RunLevel(static_cast<TASK_RUNLEVEL_TYPE>(d.run_level))) &&
+    if (d.run_level >= 0 && FAILED(principal->put_RunLevel(static_cast<TASK_RUNLEVEL_TYPE>(d.run_level)))) {
+      return false;
+    }
+    return
            SUCCEEDED(settings->put_AllowDemandStart(Flag(d.allow_demand_start))) &&
            SUCCEEDED(settings->put_Enabled(Flag(d.enabled))) && SUCCEEDED(settings->put_Hidden(Flag(d.hidden))) &&
            SUCCEEDED(settings->put_StartWhenAvailable(Flag(d.start_when_available))) &&
@@ -219,14 +222,18 @@ class ComTaskService2 final : public TaskService2 {
       return false;
     }
     Bstr id(d.trigger_id), boundary(d.start_boundary);
-    if (FAILED(trigger->put_Id(id.Get())) || FAILED(trigger->put_StartBoundary(boundary.Get()))) return false;
+    if ((!d.trigger_id.empty() && FAILED(trigger->put_Id(id.Get()))) ||
+        FAILED(trigger->put_StartBoundary(boundary.Get()))) {
+      return false;
+    }
     if (d.trigger_type == kTriggerDaily) {
       ComPtr<IDailyTrigger> daily = trigger.As<IDailyTrigger>(IID_IDailyTrigger);
       ComPtr<IRepetitionPattern> repetition;
       Bstr interval(d.repetition_interval);
-      if (!daily || FAILED(daily->put_DaysInterval(d.days_interval)) ||
-          FAILED(trigger->get_Repetition(repetition.Put())) || !repetition ||
-          FAILED(repetition->put_Interval(interval.Get()))) {
+      if (!daily || FAILED(daily->put_DaysInterval(d.days_interval))) return false;
+      if (!d.repetition_interval.empty() &&
+          (FAILED(trigger->get_Repetition(repetition.Put())) || !repetition ||
+           FAILED(repetition->put_Interval(interval.Get())))) {
         return false;
       }
     } else if (d.trigger_type == kTriggerWeekly) {

@@ -12,11 +12,13 @@ const wchar_t kMainWindowClass[] = L"TFrmOMKMain";
 const wchar_t kInstanceMutexName[] = L"OrvelPCExpertMutex2013";
 const wchar_t kApplicationTitle[] = L"Orvel Mendkit";
 
-bool IsRunningAsAdmin() {
+bool IsRunningAsAdmin(bool* setup_failed) {
+  if (setup_failed) *setup_failed = false;
   SID_IDENTIFIER_AUTHORITY nt_authority = SECURITY_NT_AUTHORITY;
   PSID administrators = nullptr;
   if (!AllocateAndInitializeSid(&nt_authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
                                 0, 0, &administrators)) {
+    if (setup_failed) *setup_failed = true;
     return false;
   }
   BOOL member = FALSE;
@@ -84,17 +86,18 @@ unsigned WindowsMajorVersion() {
 
 bool IsWindows10OrLater() { return WindowsMajorVersion() > 9; }
 
-StartupInputs GatherStartupInputs() {
-  StartupInputs inputs;
-  inputs.window_found = FindWindowW(kMainWindowClass, nullptr) != nullptr;
-  inputs.is_admin = IsRunningAsAdmin();
+bool GatherStartupInputs(StartupInputs* inputs) {
+  inputs->window_found = FindWindowW(kMainWindowClass, nullptr) != nullptr;
+  bool setup_failed = false;
+  inputs->is_admin = IsRunningAsAdmin(&setup_failed);
+  if (setup_failed) return false;
   unsigned major = WindowsMajorVersion();
-  inputs.windows_major = major == 0 ? 5 : major;  // no RtlGetVersion: an old system
-  inputs.skip_uac_task_runs_us = [] {
+  inputs->windows_major = major == 0 ? 5 : major;  // no RtlGetVersion: an old system
+  inputs->skip_uac_task_runs_us = [] {
     return TaskExists(ProcessTaskService2(), L"AidSkipUAC", L"\\Orvelsoft", ExecutablePath());
   };
-  inputs.arguments = CommandLineArguments();
-  return inputs;
+  inputs->arguments = CommandLineArguments();
+  return true;
 }
 
 void RaiseWindow(HWND window) {

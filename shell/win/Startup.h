@@ -14,8 +14,10 @@ extern const wchar_t kMainWindowClass[];  // "TFrmOMKMain"
 extern const wchar_t kInstanceMutexName[];
 extern const wchar_t kApplicationTitle[];
 
-// True when the current token is a member of the built-in Administrators group.
-bool IsRunningAsAdmin();
+// True when the current token is a member of the built-in Administrators
+// group. *setup_failed (when given) tells whether the group's identifier could
+// not even be made, which ends the start.
+bool IsRunningAsAdmin(bool* setup_failed = nullptr);
 // Starts the running executable again through the "runas" verb with the
 // elevation marker before the arguments. False when the start failed or was cancelled.
 bool RunElevated(const std::wstring& arguments, HWND owner);
@@ -29,8 +31,9 @@ std::wstring ExecutableFolder();
 // The command-line arguments after the program name.
 std::vector<std::wstring> CommandLineArguments();
 
-// Gathers the inputs of the start-up decision from the system.
-StartupInputs GatherStartupInputs();
+// Gathers the inputs of the start-up decision from the system; false when the
+// administrator test could not be set up (the start then ends).
+bool GatherStartupInputs(StartupInputs* inputs);
 // Carries out an action that ends this instance (every action but RunMainWindow).
 void CarryOutHandOver(StartupAction action, HWND running_window);
 // Shows the running instance's window above the others and gives it the foreground.
