@@ -61,6 +61,9 @@ TEST_F(Translation, CaptionsHintsAndFontsComeFromTheLanguage) {
   EXPECT_EQ(face.Name, L"Arial");
   EXPECT_EQ(face.Size, 10);
   EXPECT_EQ(face.Charset, RUSSIAN_CHARSET);
+  EXPECT_EQ(form.Font.Name, L"Arial");
+  EXPECT_EQ(form.Font.Size, 10);
+  EXPECT_EQ(form.Font.Charset, RUSSIAN_CHARSET);
 
   EXPECT_EQ(form.btnfix.Caption(), L"Jetzt reparieren");
   for (TFont* f : form.btnfix.StateFonts()) {

@@ -2,6 +2,7 @@
 
 #include "controls/Component.h"
 #include "controls/Control.h"
+#include "controls/Form.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelLabel.h"
 #include "shell/win/Language.h"
@@ -62,6 +63,7 @@ TFont LanguageFont() {
 
 TFont TranslateForm(TComponent& form, const std::wstring& form_name, const TranslateFormOptions& options) {
   const TFont face = LanguageFont();
+  if (auto* window = dynamic_cast<TForm*>(&form)) TakeFace(window->Font, face);
   if (options.first_steps) options.first_steps();
   for (TComponent* component : form.Components()) {
     switch (component->Kind()) {
