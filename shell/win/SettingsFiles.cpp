@@ -1,0 +1,63 @@
+#include "shell/win/SettingsFiles.h"
+
+#include "platform/win/ProfileIni.h"
+
+namespace omk {
+namespace {
+
+const wchar_t kGeneral[] = L"General";
+const wchar_t kAssist[] = L"Assist";
+
+}  // namespace
+
+Settings LoadSettings(const std::wstring& data_folder, const std::wstring& program_folder,
+                      const SecretCodec& secrets) {
+  Settings s;
+  ProfileIni config(data_folder + L"Config.ini");
+  if (config.ValueExists(kGeneral, L"Lang")) {
+    s.language_name = config.ReadString(kGeneral, L"Lang", L"");
+  } else {
+    s.first_run = true;
+    s.language_name = L"English";
+  }
+  s.check_update = config.ReadBool(kGeneral, L"CheckUpdate", true);
+  s.get_news = config.ReadBool(kGeneral, L"Getnews", true);
+  s.msg_id = config.ReadInteger(kGeneral, L"Msgid", 0);
+  // Secrets are stored protected for the current user; an older plain value is taken as it is.
+  s.pass = secrets.reveal(config.ReadString(kGeneral, L"Pass", L""));
+  s.user_name = config.ReadString(kGeneral, L"UserName", L"");
+  s.user_email = config.ReadString(kGeneral, L"UserEmail", L"");
+
+  ProfileIni assist(program_folder + L"assist.ini");
+  s.user_token = secrets.reveal(assist.ReadString(kAssist, L"UserToken", L""));
+  return s;
+}
+
+bool SaveSettings(const Settings& s, const std::wstring& data_folder, const std::wstring& program_folder,
+                  const SecretCodec& secrets, const std::function<void()>& notification_step) {
+  bool ok = true;
+  ProfileIni config(data_folder + L"Config.ini");
+  // The user's name may be in any script: keep the file in UTF-16.
+  config.EnsureUnicodeFile();
+  ok &= config.WriteString(kGeneral, L"Lang", s.language_name);
+  ok &= config.WriteBool(kGeneral, L"CheckUpdate", s.check_update);
+  ok &= config.WriteBool(kGeneral, L"Getnews", s.get_news);
+  ok &= config.WriteInteger(kGeneral, L"Msgid", s.msg_id);
+  ok &= config.WriteString(kGeneral, L"Pass", s.pass.empty() ? std::wstring() : secrets.protect(s.pass));
+  ok &= config.WriteString(kGeneral, L"UserName", s.user_name);
+  ok &= config.WriteString(kGeneral, L"UserEmail", s.user_email);
+
+  ProfileIni assist(program_folder + L"assist.ini");
+  ok &= assist.WriteBool(kAssist, L"reward", false);
+
+  if (!s.user_token.empty() && notification_step) {
+    try {
+      notification_step();
+    } catch (...) {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace omk
