@@ -8,7 +8,6 @@ bool FixIELinkError(TFixObject&) { return false; }
 bool FixDNSError(TFixObject&) { return false; }
 bool FixIESlow(TFixObject&) { return false; }
 bool FixNODefBrowser(TFixObject&) { return false; }
-bool FixICONError(TFixObject&) { return false; }
 bool RunSweepsuite(TFixObject&, SweepsuiteMode) { return false; }
 bool FixLowerMem(TFixObject&) { return false; }
 bool FixTaskMgrDisabled(TFixObject&) { return false; }
@@ -16,9 +15,6 @@ bool FixRegeditDisabled(TFixObject&) { return false; }
 bool FixRenewPC(TFixObject&) { return false; }
 bool FixIESmall(TFixObject&) { return false; }
 bool FixIETitleError(TFixObject&) { return false; }
-bool FixNameSpace(TFixObject&) { return false; }
-bool FixIconArrow(TFixObject&) { return false; }
 bool FixUpdateError(TFixObject&) { return false; }
-bool FixTaskbarIconError(TFixObject&) { return false; }
 
 }  // namespace omk

@@ -168,6 +168,21 @@ bool RegWriteString(HKEY root, const std::wstring& path, const std::wstring& nam
          ERROR_SUCCESS;
 }
 
+bool RegWriteInteger(HKEY root, const std::wstring& path, const std::wstring& name, DWORD number) {
+  UniqueRegKey key;
+  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kWriteRights | RegistryViewFor(path),
+                      nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+    return false;
+  return RegSetValueExW(key.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                        sizeof(number)) == ERROR_SUCCESS;
+}
+
+bool RegValueExists(HKEY root, const std::wstring& path, const std::wstring& name) {
+  UniqueRegKey key;
+  if (OpenKey(root, path, kReadRights, key) != ERROR_SUCCESS) return false;
+  return RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
 bool RegDeleteValueIn(HKEY root, const std::wstring& path, const std::wstring& name) {
   UniqueRegKey key;
   if (OpenKey(root, path, kWriteRights, key) != ERROR_SUCCESS) return false;

@@ -27,6 +27,11 @@ std::wstring RegReadString(HKEY root, const std::wstring& path, const std::wstri
 bool RegReadText(HKEY root, const std::wstring& path, const std::wstring& name, std::wstring& text);
 // Creates the key when missing and writes a string value.
 bool RegWriteString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text);
+// Creates the key when missing and writes a 32-bit number value (replacing a
+// value of another type).
+bool RegWriteInteger(HKEY root, const std::wstring& path, const std::wstring& name, DWORD number);
+// Whether the key opens for reading and has a value of that name.
+bool RegValueExists(HKEY root, const std::wstring& path, const std::wstring& name);
 // True when the value is gone or was absent; false when the key does not open.
 bool RegDeleteValueIn(HKEY root, const std::wstring& path, const std::wstring& name);
 // Deletes the last key of path with all its subkeys; false for a blank path.

@@ -74,15 +74,16 @@ inline std::wstring ReadWideFile(const std::wstring& path) {
   return std::wstring(buffer, read / sizeof(wchar_t));
 }
 
-// Runs the probe under the Windows version Wine should report to it
-// ("winxp", "vista", "win7", "win8", "win10"...) and returns its exit code.
-inline int RunProbe(const std::wstring& version, const std::wstring& arguments) {
-  const wchar_t* key = L"Software\\Wine\\AppDefaults\\repair_probe.exe";
+// Runs one of the test helper programs under the Windows version Wine should
+// report to it ("winxp", "vista", "win7", "win8", "win81", "win10") and
+// returns its exit code.
+inline int RunHelperUnder(const std::wstring& exe, const std::wstring& version, const std::wstring& arguments) {
+  const std::wstring key = L"Software\\Wine\\AppDefaults\\" + exe;
   UniqueRegKey appKey;
-  RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, appKey.Put(), nullptr);
+  RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, appKey.Put(), nullptr);
   RegSetValueExW(appKey.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
                  static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
-  std::wstring line = L"\"" + HelperPath(L"repair_probe.exe") + L"\" " + arguments;
+  std::wstring line = L"\"" + HelperPath(exe.c_str()) + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -94,6 +95,10 @@ inline int RunProbe(const std::wstring& version, const std::wstring& arguments) 
   }
   RegDeleteValueW(appKey.Get(), L"Version");
   return static_cast<int>(code);
+}
+
+inline int RunProbe(const std::wstring& version, const std::wstring& arguments) {
+  return RunHelperUnder(L"repair_probe.exe", version, arguments);
 }
 
 }  // namespace omk::test

@@ -1,0 +1,34 @@
+#include "repair/RepairActions.h"
+
+#include <windows.h>
+
+#include "repair/Processes.h"
+
+namespace omk {
+namespace {
+
+RepairActions& Replacement() {
+  static RepairActions actions;
+  return actions;
+}
+
+}  // namespace
+
+void SetRepairActionsForTest(RepairActions actions) { Replacement() = std::move(actions); }
+
+int RunHiddenAndWait(const std::wstring& commandLine) {
+  if (Replacement().RunHidden) return Replacement().RunHidden(commandLine);
+  return RunAndWait(commandLine, SW_HIDE);
+}
+
+bool IsRunningProcess(const std::wstring& name) {
+  if (Replacement().IsRunning) return Replacement().IsRunning(name);
+  return IsProcessRunning(name);
+}
+
+bool StartProgramDetached(const std::wstring& path) {
+  if (Replacement().Start) return Replacement().Start(path);
+  return StartProgram(path, false);
+}
+
+}  // namespace omk

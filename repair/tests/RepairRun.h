@@ -1,0 +1,59 @@
+#pragma once
+// Running one repair in the repair_runner helper under a chosen Windows
+// version and reading back what it did.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/Handles.h"
+#include "repair/tests/TestSupport.h"
+
+namespace omk::test {
+
+struct RepairRun {
+  int ExitCode = -1;
+  std::vector<std::wstring> Commands;  // "run|..." and "start|..." in order
+  bool NeedReboot = false;
+};
+
+inline std::vector<std::wstring> ReadLogLines(const std::wstring& path) {
+  std::vector<std::wstring> lines;
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return lines;
+  const DWORD size = GetFileSize(file.Get(), nullptr);
+  std::wstring text(size / sizeof(wchar_t), L'\0');
+  DWORD read = 0;
+  ReadFile(file.Get(), text.data(), size, &read, nullptr);
+  size_t start = 0;
+  for (size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// version as for RunHelperUnder; options as repair_runner takes them.
+inline RepairRun RunRepair(const std::wstring& version, const std::wstring& fixType,
+                           const std::wstring& options = L"") {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring log = std::wstring(temp) + L"repair_runner.log";
+  DeleteFileW(log.c_str());
+  RepairRun run;
+  run.ExitCode = RunHelperUnder(L"repair_runner.exe", version, L"\"" + log + L"\" " + fixType + L" " + options);
+  for (const std::wstring& line : ReadLogLines(log)) {
+    if (line.rfind(L"reboot|", 0) == 0)
+      run.NeedReboot = line == L"reboot|1";
+    else
+      run.Commands.push_back(line);
+  }
+  DeleteFileW(log.c_str());
+  return run;
+}
+
+inline std::wstring Expanded(const wchar_t* text) {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = ExpandEnvironmentStringsW(text, buffer, MAX_PATH);
+  return length && length <= MAX_PATH ? std::wstring(buffer) : std::wstring(text);
+}
+
+}  // namespace omk::test

@@ -1,0 +1,93 @@
+// Runs one catalogue repair through the engine under whatever Windows version
+// Wine reports for this program, with the console tools and the shell process
+// played by a recorder, and writes what happened to a log file.
+//   repair_runner LOGFILE FIXTYPE [options]
+//     --kernel HEX     kernel32.dll's first file version number (e.g. 00060001)
+//     --kernel none    kernel32.dll without version information
+//     --no-shell       no shell process runs at the start
+//     --real-tools     run the console tools for real (still recorded)
+// Log lines (UTF-16): "run|COMMAND", "start|PATH", finally "reboot|0" or "reboot|1".
+// Exit code 0 when the repair ran, 2 for bad arguments.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/win/Handles.h"
+#include "repair/NamespaceRepair.h"
+#include "repair/Processes.h"
+#include "repair/RepairActions.h"
+#include "repair/uPCFixHelper.h"
+
+namespace {
+
+std::wstring g_log;
+
+void Log(const std::wstring& line) {
+  omk::UniqueHandle file(CreateFileW(g_log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
+  const std::wstring text = line + L"\n";
+  DWORD written = 0;
+  WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+}
+
+int Run(int argc, wchar_t** argv) {
+  if (argc < 3) return 2;
+  g_log = argv[1];
+  const omk::TIssueType type = omk::ParseIssueType(argv[2]);
+  if (type == omk::itUnknown) return 2;
+  bool shellRunning = true, realTools = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::wstring option = argv[i];
+    if (option == L"--no-shell") {
+      shellRunning = false;
+    } else if (option == L"--real-tools") {
+      realTools = true;
+    } else if (option == L"--kernel" && i + 1 < argc) {
+      const std::wstring value = argv[++i];
+      if (value == L"none") {
+        omk::SetKernel32VersionForTest([](DWORD&) { return false; });
+      } else {
+        const DWORD number = wcstoul(value.c_str(), nullptr, 16);
+        omk::SetKernel32VersionForTest([number](DWORD& versionMS) {
+          versionMS = number;
+          return true;
+        });
+      }
+    } else {
+      return 2;
+    }
+  }
+  omk::RepairActions actions;
+  actions.RunHidden = [&](const std::wstring& line) {
+    Log(L"run|" + line);
+    if (line.rfind(L"taskkill /IM explorer.exe", 0) == 0) shellRunning = false;
+    return realTools ? omk::RunAndWait(line, SW_HIDE) : 0;
+  };
+  actions.IsRunning = [&](const std::wstring& name) {
+    if (_wcsicmp(name.c_str(), L"explorer.exe") == 0) return shellRunning;
+    return omk::IsProcessRunning(name);
+  };
+  actions.Start = [&](const std::wstring& path) {
+    Log(L"start|" + path);
+    shellRunning = true;
+    return true;
+  };
+  omk::SetRepairActionsForTest(actions);
+
+  omk::TFixObject issue;
+  issue.FixType = type;
+  issue.NeedReboot = true;  // the catalogue's value for most repairs
+  issue.DoFix();
+  Log(std::wstring(L"reboot|") + (issue.NeedReboot ? L"1" : L"0"));
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (...) {
+    return 3;
+  }
+}
