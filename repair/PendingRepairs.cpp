@@ -5,16 +5,12 @@
 namespace omk {
 
 bool FixIELinkError(TFixObject&) { return false; }
-bool FixDNSError(TFixObject&) { return false; }
 bool FixIESlow(TFixObject&) { return false; }
 bool FixNODefBrowser(TFixObject&) { return false; }
 bool RunSweepsuite(TFixObject&, SweepsuiteMode) { return false; }
 bool FixLowerMem(TFixObject&) { return false; }
-bool FixTaskMgrDisabled(TFixObject&) { return false; }
-bool FixRegeditDisabled(TFixObject&) { return false; }
 bool FixRenewPC(TFixObject&) { return false; }
 bool FixIESmall(TFixObject&) { return false; }
 bool FixIETitleError(TFixObject&) { return false; }
-bool FixUpdateError(TFixObject&) { return false; }
 
 }  // namespace omk

@@ -1,0 +1,285 @@
+// The network, policy and update repairs, in this process: the device
+// installer and the console tools are played by stand-ins that record.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <setupapi.h>
+#include <cfgmgr32.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "repair/DeviceInstaller.h"
+#include "repair/FixRoutines.h"
+#include "repair/HeldFile.h"
+#include "repair/Processes.h"
+#include "repair/Registry.h"
+#include "repair/RepairActions.h"
+#include "repair/tests/RepairRun.h"
+#include "repair/uPCFixHelper.h"
+
+namespace omk {
+namespace {
+
+// {4d36e972-e325-11ce-bfc1-08002be10318}, the network adapter class.
+const GUID kNetClass = {0x4d36e972, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+const GUID kHiddenNetClass = {0x11111111, 0x2222, 0x3333, {4, 4, 4, 4, 4, 4, 4, 4}};
+const GUID kDiskClass = {0x4d36e967, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+struct FakeDevice {
+  GUID Class;
+  const wchar_t* ClassName;  // nullptr: the name cannot be had
+  ULONG Status, Problem;
+  bool StatusFails = false;
+};
+
+// A device list as the system's device installer gives it, recording every
+// state change as (index, state).
+class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
+ public:
+  explicit FakeDeviceInstaller(std::vector<FakeDevice> devices) : devices_(std::move(devices)) {}
+  std::vector<std::pair<DWORD, DWORD>> Changes;
+  int ListsMade = 0;
+
+  std::unique_ptr<DeviceSet> PresentDevices() override {
+    ++ListsMade;
+    struct View : DeviceSet {
+      FakeDeviceInstaller* Owner;
+      bool DeviceClass(DWORD i, GUID& g) override { return Owner->DeviceClass(i, g); }
+      bool ClassName(const GUID& g, std::wstring& n) override { return Owner->ClassName(g, n); }
+      bool NodeStatus(DWORD i, ULONG& s, ULONG& p) override { return Owner->NodeStatus(i, s, p); }
+      bool ChangeState(DWORD i, DWORD s) override { return Owner->ChangeState(i, s); }
+    };
+    auto view = std::make_unique<View>();
+    view->Owner = this;
+    return view;
+  }
+  bool IsClassHidden(const GUID& g) override { return IsEqualGUID(g, kHiddenNetClass); }
+
+  bool DeviceClass(DWORD index, GUID& g) override {
+    if (index >= devices_.size()) return false;
+    g = devices_[index].Class;
+    lastIndex_ = index;
+    return true;
+  }
+  bool ClassName(const GUID&, std::wstring& name) override {
+    if (!devices_[lastIndex_].ClassName) return false;
+    name = devices_[lastIndex_].ClassName;
+    return true;
+  }
+  bool NodeStatus(DWORD index, ULONG& status, ULONG& problem) override {
+    status = devices_[index].Status;
+    problem = devices_[index].Problem;
+    return !devices_[index].StatusFails;
+  }
+  bool ChangeState(DWORD index, DWORD state) override {
+    Changes.emplace_back(index, state);
+    return true;
+  }
+
+ private:
+  std::vector<FakeDevice> devices_;
+  DWORD lastIndex_ = 0;
+};
+
+class RepairTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RepairActions actions;
+    actions.RunHidden = [this](const std::wstring& line) {
+      Commands.push_back(line);
+      if (DuringRun) DuringRun(line);
+      return 0;
+    };
+    SetRepairActionsForTest(actions);
+  }
+  void TearDown() override {
+    SetRepairActionsForTest({});
+    SetDeviceInstallerForTest(nullptr);
+  }
+  void Run(TIssueType type) {
+    issue_.FixType = type;
+    issue_.DoFix();
+  }
+  std::vector<std::wstring> Commands;
+  std::function<void(const std::wstring&)> DuringRun;
+
+ private:
+  TFixObject issue_;
+};
+
+using FixDNSErrorTest = RepairTest;
+
+TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) {
+  FakeDeviceInstaller devices({
+      {kDiskClass, L"DiskDrive", 0, 0},
+      {kNetClass, L"Net", 0, 0},                  // 1: restarted
+      {kNetClass, L"NET", 0, 0},                  // 2: letter case ignored
+      {kNetClass, L"Net", DN_NO_SHOW_IN_DM, 0},   // hidden device
+      {kNetClass, L"Net", 0, 22},                 // disabled by the user
+      {kNetClass, L"Net", 0, 0x02},               // a problem bit of 0x16
+      {kNetClass, L"Net", 0, 0x01},               // 6: other problems do not matter
+      {kHiddenNetClass, L"net", 0, 0},            // class hidden from Device Manager
+  });
+  SetDeviceInstallerForTest(&devices);
+  Run(itDNSError);
+  EXPECT_EQ(Commands, std::vector<std::wstring>{L"ipconfig/flushdns"});
+  const std::vector<std::pair<DWORD, DWORD>> expected = {
+      {1, DICS_DISABLE}, {1, DICS_ENABLE}, {2, DICS_DISABLE}, {2, DICS_ENABLE}, {6, DICS_DISABLE}, {6, DICS_ENABLE}};
+  EXPECT_EQ(devices.Changes, expected);
+  EXPECT_EQ(devices.ListsMade, 1 + 6) << "each state change works on a fresh list";
+}
+
+TEST_F(FixDNSErrorTest, AFailingClassNameOrStatusEndsTheEnumeration) {
+  FakeDeviceInstaller noName({{kNetClass, L"Net", 0, 0}, {kDiskClass, nullptr, 0, 0}, {kNetClass, L"Net", 0, 0}});
+  SetDeviceInstallerForTest(&noName);
+  Run(itDNSError);
+  EXPECT_EQ(noName.Changes.size(), 2u);
+
+  FakeDevice broken{kNetClass, L"Net", 0, 0, true};
+  FakeDeviceInstaller noStatus({broken, {kNetClass, L"Net", 0, 0}});
+  SetDeviceInstallerForTest(&noStatus);
+  Run(itDNSError);
+  EXPECT_TRUE(noStatus.Changes.empty());
+}
+
+TEST(IsClassHidden, ReadsNoDisplayClassFromTheClassKey) {
+  const wchar_t* classKey = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{11111111-2222-3333-0404-040404040404}";
+  RegDeleteKeyTree(HKEY_LOCAL_MACHINE, classKey);
+  EXPECT_FALSE(IsClassHidden(kHiddenNetClass)) << "no key: not hidden";
+  RegWriteString(HKEY_LOCAL_MACHINE, classKey, L"Class", L"Net");
+  EXPECT_FALSE(IsClassHidden(kHiddenNetClass));
+  RegWriteString(HKEY_LOCAL_MACHINE, classKey, L"NoDisplayClass", L"");
+  EXPECT_TRUE(IsClassHidden(kHiddenNetClass));
+  RegDeleteKeyTree(HKEY_LOCAL_MACHINE, classKey);
+}
+
+TEST(FixDNSError, RunsTheRealFlushToolAndFindsNoAdapterUnderWine) {
+  // Wine's device list has no network adapters: nothing is changed, and the
+  // placeholder state-change calls are never reached.
+  TFixObject issue;
+  EXPECT_TRUE(FixDNSError(issue));
+}
+
+TEST(PolicyRepairs, RemoveOnlyThePerUserValue) {
+  const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+  struct Case {
+    TIssueType type;
+    const wchar_t* value;
+  } cases[] = {{itTaskMgrDisabled, L"DisableTaskMgr"}, {itRegeditDisabled, L"DisableRegistryTools"}};
+  for (const Case& c : cases) {
+    RegWriteString(HKEY_CURRENT_USER, key, c.value, L"1");
+    RegWriteString(HKEY_LOCAL_MACHINE, key, c.value, L"1");
+    RegWriteString(HKEY_CURRENT_USER, key, L"Other", L"1");
+    TFixObject issue;
+    issue.FixType = c.type;
+    issue.DoFix();
+    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, key, c.value)) << c.value;
+    EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, key, c.value)) << c.value;
+    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, key, L"Other"));
+    // Absent already: still a success.
+    EXPECT_TRUE(FixStepsFor(c.type)[0].Run(issue));
+    RegDeleteValueIn(HKEY_LOCAL_MACHINE, key, c.value);
+  }
+  RegDeleteValueIn(HKEY_CURRENT_USER, key, L"Other");
+}
+
+using FixUpdateErrorTest = RepairTest;
+
+std::string ReadBytes(const std::wstring& path) {
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+  if (!file) return "(cannot open)";
+  std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  return bytes;
+}
+
+TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
+  const std::wstring windows = test::Expanded(L"%windir%");
+  const std::wstring store = windows + L"\\SoftwareDistribution";
+  CreateDirectoryW(store.c_str(), nullptr);
+  CreateDirectoryW((store + L"\\DataStore").c_str(), nullptr);
+  CreateDirectoryW((store + L"\\Download").c_str(), nullptr);
+  CreateDirectoryW((store + L"\\Download\\pkg").c_str(), nullptr);
+  ASSERT_TRUE(test::WriteTextFile(store + L"\\DataStore\\DataStore.edb", "db"));
+  ASSERT_TRUE(test::WriteTextFile(store + L"\\Download\\pkg\\a.cab", "cab", FILE_ATTRIBUTE_READONLY));
+  const std::wstring script = test::Expanded(L"%temp%\\updatefix.bat");
+  ASSERT_TRUE(test::WriteTextFile(script, "stale text that is much longer than nothing at all\r\n"));
+
+  std::string seenBytes;
+  bool writableWhileRunning = true, deletableWhileRunning = true;
+  DuringRun = [&](const std::wstring& line) {
+    seenBytes = ReadBytes(line);
+    UniqueHandle writer(CreateFileW(line.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    writableWhileRunning = static_cast<bool>(writer);
+    deletableWhileRunning = DeleteFileW(line.c_str()) != FALSE;
+  };
+  Run(itUpdateError);
+
+  EXPECT_EQ(Commands, std::vector<std::wstring>{script});
+  EXPECT_FALSE(writableWhileRunning);
+  EXPECT_FALSE(deletableWhileRunning);
+  EXPECT_FALSE(test::Exists(store + L"\\DataStore\\DataStore.edb"));
+  EXPECT_FALSE(test::Exists(store + L"\\Download\\pkg\\a.cab"));
+  EXPECT_TRUE(test::Exists(store + L"\\Download\\pkg"));
+  EXPECT_EQ(ReadBytes(script), seenBytes) << "the batch file stays after the repair";
+
+  ASSERT_EQ(seenBytes.rfind("@echo off\r\nnet stop bits\r\nnet stop cryptsvc\r\nnet stop wuauserv\r\n", 0), 0u);
+  const char* ordered[] = {
+      "attrib -s -h %windir%\\system32\\catroot2\r\n",
+      "rd /s /q %systemroot%\\softwaredistribution.old\r\n",
+      "rd /s /q %systemroot%\\System32\\Catroot2.old\r\n",
+      "ren %systemroot%\\softwaredistribution softwaredistribution.old\r\n",
+      "ren %systemroot%\\System32\\Catroot2 catroot2.old\r\n",
+      "del /A/S %systemroot%\\system32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\tmp*.cat\r\n",
+      "del /A/S %systemroot%\\inf\\oem*.*\r\n",
+      "regsvr32 /u /s softpub.dll\r\n",
+      "regsvr32 /u /s cryptdlg.dll\r\nregsvr32 /s softpub.dll\r\n",
+      "attrib -s -h %windir%\r\nattrib -s -h %windir%\\system32\r\n",
+      "sc config wuauserv start= auto\r\nsc config bits start= auto\r\nsc config cryptsvc start= auto\r\n",
+  };
+  size_t at = 0;
+  for (const char* piece : ordered) {
+    const size_t found = seenBytes.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << piece;
+    at = found;
+  }
+  const std::string tail = "sc config cryptsvc start= auto\r\nnet start bits\r\nnet start cryptsvc\r\nnet start wuauserv\r\n";
+  EXPECT_EQ(seenBytes.substr(seenBytes.size() - std::min(tail.size(), seenBytes.size())), tail);
+  int lines = 0;
+  for (char c : seenBytes) lines += c == '\n';
+  EXPECT_EQ(lines, 34);
+  DeleteFileW(script.c_str());
+}
+
+TEST_F(FixUpdateErrorTest, AStaleBatchFileThatCannotBeDeletedStopsTheRepair) {
+  const std::wstring script = test::Expanded(L"%temp%\\updatefix.bat");
+  ASSERT_TRUE(test::WriteTextFile(script, "someone else's"));
+  {
+    UniqueHandle locked(CreateFileW(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    Run(itUpdateError);
+  }
+  EXPECT_TRUE(Commands.empty());
+  EXPECT_EQ(ReadBytes(script), "someone else's");
+  DeleteFileW(script.c_str());
+}
+
+TEST(HeldFile, TheCommandProcessorRunsABatchFileWhileItIsHeld) {
+  test::TempFolder folder(L"omk_held_file");
+  const std::wstring script = folder / L"held.bat";
+  const std::wstring marker = folder / L"ran.txt";
+  std::string text = "@echo off\r\necho ran> \"";
+  for (wchar_t c : marker) text += static_cast<char>(c);
+  text += "\"\r\n";
+  HeldFile held(script, text);
+  ASSERT_TRUE(held.Held());
+  EXPECT_FALSE(HeldFile(script, "other").Held()) << "an existing file is never written through";
+  EXPECT_EQ(RunAndWait(script, SW_HIDE), 0);
+  EXPECT_TRUE(test::Exists(marker));
+}
+
+}  // namespace
+}  // namespace omk
