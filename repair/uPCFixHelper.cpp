@@ -1,5 +1,7 @@
 #include "repair/uPCFixHelper.h"
 
+#include <atomic>
+
 #include "platform/win/WorkerThread.h"
 #include "repair/FixRoutines.h"
 #include "repair/PathText.h"
@@ -25,6 +27,11 @@ const wchar_t kWindowClass[] = L"TPCFixer";
 TFixObject::StepObserver& StepObserverSeam() {
   static TFixObject::StepObserver observer;
   return observer;
+}
+
+std::atomic<bool>& RoutinesSkippedSeam() {
+  static std::atomic<bool> skipped{false};
+  return skipped;
 }
 
 std::wstring SystemMessage(DWORD error) {
@@ -69,7 +76,7 @@ void TFixObject::DoFix() {
     // the main window leaves the progress page only on that notice.
     try {
       if (StepObserverSeam()) StepObserverSeam()(step.Name, *this);
-      step.Run(*this);
+      if (!RoutinesSkippedSeam()) step.Run(*this);
     } catch (...) {
     }
   }
@@ -77,6 +84,8 @@ void TFixObject::DoFix() {
 }
 
 void TFixObject::SetStepObserverForTest(StepObserver observer) { StepObserverSeam() = std::move(observer); }
+
+void TFixObject::SetRoutinesSkippedForTest(bool skipped) { RoutinesSkippedSeam() = skipped; }
 
 // ---- TFixHelper
 

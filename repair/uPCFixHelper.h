@@ -61,6 +61,9 @@ class TFixObject {
   // Seam for tests: called with each routine's name just before it runs.
   using StepObserver = std::function<void(const wchar_t* name, TFixObject& issue)>;
   static void SetStepObserverForTest(StepObserver observer);
+  // Seam for tests of the engine itself: the routines are not run at all, so
+  // that no repair touches the test machine.
+  static void SetRoutinesSkippedForTest(bool skipped);
 };
 
 class TFixHelper {

@@ -165,6 +165,7 @@ class EngineTest : public ::testing::Test {
       if (sender) rebootSeen_ = sender->NeedReboot;
       ++finished_;
     };
+    TFixObject::SetRoutinesSkippedForTest(true);
     TFixObject::SetStepObserverForTest([this](const wchar_t* name, TFixObject& issue) {
       Record(name, &issue);
       if (throwIn_ == name) throw std::runtime_error("unexpected");
@@ -173,6 +174,7 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override {
     TFixObject::SetStepObserverForTest(nullptr);
+    TFixObject::SetRoutinesSkippedForTest(false);
     // Let the finished workers end and free themselves before the records go.
     PumpUntil([] { return false; }, 50);
     helper_.reset();
