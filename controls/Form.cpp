@@ -4,7 +4,7 @@
 
 namespace omk {
 
-TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropShadow)
+TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropShadow, const wchar_t* windowClass)
     : TWinControl(host, std::move(name), owner) {
   if (host) {
     SetAlign(TAlign::alClient);
@@ -12,7 +12,8 @@ TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropS
     CreateWindowed(WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
   } else {
     SetVisible(false);
-    CreateWindowed(WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU, dropShadow);
+    CreateWindowed(WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU, dropShadow,
+                   windowClass);
     dpi_ = DpiOfWindow(Handle());
     SetClientSize(Width(), Height());
   }

@@ -55,8 +55,10 @@ class TForm : public TWinControl {
  public:
   // A top-level form (host null) or a page embedded into host. owner is the
   // component that owns the form (default: the host's form). A top-level
-  // form with dropShadow casts the system's shadow around its frame.
-  explicit TForm(std::wstring name, TWinControl* host = nullptr, TComponent* owner = nullptr, bool dropShadow = false);
+  // form with dropShadow casts the system's shadow around its frame;
+  // windowClass names its window class when other programs look for it.
+  explicit TForm(std::wstring name, TWinControl* host = nullptr, TComponent* owner = nullptr, bool dropShadow = false,
+                 const wchar_t* windowClass = nullptr);
   ~TForm() override;
   ComponentKind Kind() const override { return ComponentKind::Form; }
 

@@ -21,13 +21,13 @@ TWinControl::~TWinControl() {
   DestroyHandle();
 }
 
-bool TWinControl::CreateWindowed(DWORD exStyle, DWORD style, bool dropShadow) {
+bool TWinControl::CreateWindowed(DWORD exStyle, DWORD style, bool dropShadow, const wchar_t* className) {
   HWND parentHwnd = Parent() ? Parent()->Handle() : nullptr;
   if (Parent() && !parentHwnd) return false;
   RECT r = PixelBounds();
   if (Visible() && Parent()) style |= WS_VISIBLE;
   if (!CreateHandle(exStyle, style, Name().c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top, parentHwnd,
-                    dropShadow && !Parent()))
+                    dropShadow && !Parent(), Parent() ? nullptr : className))
     return false;
   if (!Enabled()) EnableWindow(Handle(), FALSE);
   for (TControl* c : children_)

@@ -62,7 +62,7 @@ class TWinControl : public TControl, public Window {
 
  protected:
   // Creates the window; exStyle and style as for CreateWindowEx.
-  bool CreateWindowed(DWORD exStyle, DWORD style, bool dropShadow = false);
+  bool CreateWindowed(DWORD exStyle, DWORD style, bool dropShadow = false, const wchar_t* className = nullptr);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   virtual void PaintBackground(TCanvas32& canvas);
   void BoundsChanged() override;

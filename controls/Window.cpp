@@ -16,7 +16,7 @@ Window* Window::FromHandle(HWND hwnd) {
 }
 
 bool Window::CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int x, int y, int width, int height,
-                          HWND parent, bool dropShadow) {
+                          HWND parent, bool dropShadow, const wchar_t* className) {
   auto registerClass = [](const wchar_t* name, UINT extraStyle) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -29,8 +29,18 @@ bool Window::CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int 
   };
   static const ATOM plain = registerClass(kClassName, 0);
   static const ATOM shadowed = registerClass(kShadowClassName, CS_DROPSHADOW);
-  if (!(dropShadow ? shadowed : plain) || hwnd_) return false;
-  HWND hwnd = CreateWindowExW(exStyle, dropShadow ? kShadowClassName : kClassName, title, style, x, y, width, height,
+  const wchar_t* useClass = dropShadow ? kShadowClassName : kClassName;
+  if (className && *className) {
+    // A class of its own, registered once per process (a second
+    // registration fails with ERROR_CLASS_ALREADY_EXISTS, which is fine).
+    if (!registerClass(className, dropShadow ? CS_DROPSHADOW : 0) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      return false;
+    useClass = className;
+  } else if (!(dropShadow ? shadowed : plain)) {
+    return false;
+  }
+  if (hwnd_) return false;
+  HWND hwnd = CreateWindowExW(exStyle, useClass, title, style, x, y, width, height,
                               parent, nullptr, GetModuleHandleW(nullptr), this);
   return hwnd != nullptr;
 }

@@ -20,9 +20,11 @@ class Window {
  protected:
   // Creates the window of our own class. False when creation failed.
   // With dropShadow, the window's class casts the system's drop shadow
-  // (top-level windows only).
+  // (top-level windows only). className, when given, is the window class to
+  // register and use instead of ours, for windows other programs look for
+  // by class.
   bool CreateHandle(DWORD exStyle, DWORD style, const wchar_t* title, int x, int y, int width, int height,
-                    HWND parent, bool dropShadow = false);
+                    HWND parent, bool dropShadow = false, const wchar_t* className = nullptr);
   void DestroyHandle();
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // Called after WM_NCDESTROY, once the handle is gone.

@@ -1,0 +1,386 @@
+// The main window under Wine: real windows driven by real messages, the
+// repair engine's real notices, the system's real restart question.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/tests/TestForm.h"
+#include "repair/OpenAddress.h"
+#include "shell/main/uAsk.h"
+#include "shell/main/uHome.h"
+#include "shell/main/uMain.h"
+#include "shell/main/uProblem.h"
+#include "shell/tests/WinTestSupport.h"
+#include "shell/win/AskTask.h"
+#include "shell/win/Language.h"
+#include "shell/win/Startup.h"
+#include "shell/win/TaskScheduler1.h"
+
+namespace omk {
+namespace {
+
+using namespace omk::test;
+
+std::wstring StageFolder() { return WinePath(OMK_STAGE_DIR_LINUX) + L"\\"; }
+
+// Records the addresses the program would open instead of opening them.
+class OpenedAddresses {
+ public:
+  OpenedAddresses() {
+    SetShellOpenCallForTest([this](HWND, const std::wstring& file, const std::wstring& parameters) {
+      opened.push_back(parameters.empty() ? file : file + L" " + parameters);
+      return true;
+    });
+  }
+  ~OpenedAddresses() { SetShellOpenCallForTest({}); }
+  std::vector<std::wstring> opened;
+};
+
+class MainWindow : public testing::Test {
+ protected:
+  ComInit com_;  // the Task Scheduler is reached through COM, as in the program
+  void SetUp() override {
+    TMainStart start;
+    start.program_folder = StageFolder();
+    start.arguments = {L"-test"};
+    start.end_process_on_destroy = false;
+    main_ = std::make_unique<TFrmOMKMain>(start);
+    main_->Show();
+  }
+  void TearDown() override {
+    main_.reset();
+    SetActiveLanguageFile(L"");
+  }
+  TFixObject* IssueOfType(TIssueType type) {
+    for (int i = 0; i < main_->FixHelper()->IssueCount(); ++i)
+      if (main_->FixHelper()->IssueAt(i)->FixType == type) return main_->FixHelper()->IssueAt(i);
+    return nullptr;
+  }
+  TFrmHome& Home() { return *static_cast<TFrmHome*>(main_->Page(pgHomeNo)); }
+  TFrmProblem& Problem() { return *static_cast<TFrmProblem*>(main_->Page(pgProblemNo)); }
+  TFrmAsk& Ask() { return *static_cast<TFrmAsk*>(main_->Page(pgAskNo)); }
+  void ClickTile(TFixObject* issue) {
+    TQuelListView& lv = Home().lv;
+    for (int i = 0; i < lv.Count(); ++i) {
+      if (lv.Item(i).Data != issue) continue;
+      lv.ScrollIntoView(i);
+      RECT r = lv.ItemRect(i);
+      ClickAt(lv.Handle(), At((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+      return;
+    }
+    ADD_FAILURE() << "no tile for the issue";
+  }
+  static void ClickButton(TQuelButton& b) { ClickAt(b.Parent()->Handle(), CentreOf(b)); }
+  // The repair engine's notices, as its worker sends them.
+  void Notify(TFixObject* issue, WPARAM what) {
+    SendMessageW(main_->FixHelper()->NotifyWindow(), WM_FIXNOTIFY, what, issue->Index);
+  }
+  std::unique_ptr<TFrmOMKMain> main_;
+};
+
+TEST_F(MainWindow, StartsOnTheHomePageWithItsControlsInPlace) {
+  EXPECT_EQ(FindWindowW(L"TFrmOMKMain", nullptr), main_->Handle());
+  EXPECT_EQ(main_->VisiblePage(), pgHomeNo);
+  EXPECT_EQ(main_->Page(pgProblemNo), nullptr) << "pages are created on first use";
+  RECT client{};
+  GetClientRect(main_->Handle(), &client);
+  EXPECT_EQ(client.right, 875);
+  EXPECT_EQ(client.bottom, 550);
+  RECT work{};
+  GetWindowRect(main_->pnlwork.Handle(), &work);
+  MapWindowPoints(nullptr, main_->Handle(), reinterpret_cast<POINT*>(&work), 2);
+  EXPECT_EQ(work.left, 3);
+  EXPECT_EQ(work.top, 70);
+  EXPECT_EQ(work.right - work.left, 869);
+  EXPECT_EQ(work.bottom - work.top, 459);
+  EXPECT_EQ(main_->lblver.Caption(), L"Current Version: " + main_->VersionText);
+  EXPECT_EQ(main_->LanguageName, L"English");
+}
+
+TEST(VersionText, MinorAndReleaseRunTogether) {
+  const WORD v[4] = {1, 4, 6, 65};
+  EXPECT_EQ(MakeVersionText(v), L"1.46.65");
+  const WORD w[4] = {2, 0, 12, 7};
+  EXPECT_EQ(MakeVersionText(w), L"2.012.7");
+}
+
+TEST_F(MainWindow, HomeListsEveryIssueInCatalogueOrderWithTranslatedTitles) {
+  TQuelListView& lv = Home().lv;
+  ASSERT_EQ(lv.Count(), 18);
+  ASSERT_EQ(main_->FixHelper()->IssueCount(), 18);
+  for (int i = 0; i < 18; ++i) {
+    TFixObject* issue = main_->FixHelper()->IssueAt(i);
+    EXPECT_EQ(lv.Item(i).Data, issue);
+    EXPECT_EQ(lv.Item(i).Caption, Translate(L"PCIssues", issue->TranTitle, issue->DefTitle));
+    EXPECT_FALSE(lv.Item(i).Caption.empty());
+  }
+}
+
+TEST_F(MainWindow, TileBackAndQuestionPageButtonsMoveBetweenPages) {
+  TFixObject* issue = IssueOfType(itDNSError);
+  ASSERT_TRUE(issue);
+  ClickTile(issue);
+  ASSERT_EQ(main_->VisiblePage(), pgProblemNo);
+  EXPECT_EQ(main_->CurrentIssue, issue);
+  EXPECT_EQ(Problem().lbltitle.Caption(), Translate(L"PCIssues", issue->TranTitle, issue->DefTitle));
+  EXPECT_FALSE(Problem().lbldesc.Caption().empty());
+  ClickButton(Problem().btnback);
+  EXPECT_EQ(main_->VisiblePage(), pgHomeNo);
+
+  main_->SwitchPage(pgAskNo);
+  ClickButton(Ask().btnyes);
+  EXPECT_EQ(main_->VisiblePage(), pgCompleteNo);
+  main_->SwitchPage(pgAskNo);
+  ClickButton(Ask().btnback);
+  EXPECT_EQ(main_->VisiblePage(), pgHomeNo);
+  main_->SwitchPage(42);
+  EXPECT_EQ(main_->VisiblePage(), -1) << "a number outside the pages hides them all";
+}
+
+TEST_F(MainWindow, DecliningTheConfirmationStartsNothing) {
+  TFixObject* issue = IssueOfType(itICONError);
+  ASSERT_TRUE(issue);
+  ClickTile(issue);
+  std::wstring asked;
+  main_->msgdlg.OnShown = [&](TForm& box) {
+    asked = box.Caption();
+    PostMessageW(box.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  ClickButton(Problem().btnfix);
+  EXPECT_EQ(asked, L"Confirm");
+  EXPECT_EQ(main_->VisiblePage(), pgProblemNo);
+  EXPECT_EQ(issue->WorkThread, nullptr) << "no repair thread was started";
+}
+
+TEST_F(MainWindow, SpeedRepairWithoutTheSiblingProductOffersTheDownloadAndRepairsNothing) {
+  OpenedAddresses addresses;
+  TFixObject* issue = IssueOfType(itSpeedSlow);
+  ASSERT_TRUE(issue);
+  main_->CurrentIssue = issue;
+  for (int answer : {VK_RETURN, VK_ESCAPE}) {  // Enter chooses Yes, Escape does not
+    main_->msgdlg.OnShown = [&](TForm& box) { PostMessageW(box.Handle(), WM_KEYDOWN, answer, 0); };
+    main_->ConfirmAndFix();
+  }
+  ASSERT_EQ(addresses.opened.size(), 1u);
+  EXPECT_NE(addresses.opened[0].find(L"/download.html"), std::wstring::npos);
+  EXPECT_EQ(issue->WorkThread, nullptr);
+}
+
+TEST_F(MainWindow, AShortRepairKeepsTheFixPageForTheRestOfThreeSeconds) {
+  TFixObject* issue = IssueOfType(itDNSError);
+  main_->CurrentIssue = issue;
+  Notify(issue, kFixBegun);
+  ASSERT_EQ(main_->VisiblePage(), pgFixNo);
+  Notify(issue, kFixEnded);
+  EXPECT_EQ(main_->VisiblePage(), pgFixNo) << "held on the fix page";
+  ASSERT_TRUE(main_->tmrdelay.Enabled());
+  EXPECT_GT(main_->tmrdelay.Interval(), 0u);
+  EXPECT_LE(main_->tmrdelay.Interval(), 3000u);
+  EXPECT_EQ(main_->FinishedIssue, issue);
+  main_->tmrdelay.Tick();
+  EXPECT_FALSE(main_->tmrdelay.Enabled());
+  EXPECT_EQ(main_->VisiblePage(), pgAskNo);
+  EXPECT_EQ(Ask().PageIssue, issue);
+}
+
+TEST_F(MainWindow, ALongRepairGoesToTheQuestionAtOnce) {
+  TFixObject* issue = IssueOfType(itDNSError);
+  main_->CurrentIssue = issue;
+  Notify(issue, kFixBegun);
+  main_->FixStartTick -= 5000;  // as if the repair had taken five seconds
+  Notify(issue, kFixEnded);
+  EXPECT_FALSE(main_->tmrdelay.Enabled());
+  EXPECT_EQ(main_->VisiblePage(), pgAskNo);
+}
+
+// Answers the system's message box with the caption given through its real
+// window, from another thread while the user-interface thread waits in it.
+std::thread AnswerSystemBox(const wchar_t* caption, int button, std::atomic<bool>& answered) {
+  return std::thread([caption, button, &answered] {
+    for (int i = 0; i < 3000 && !answered; ++i) {
+      if (HWND box = FindWindowW(L"#32770", caption)) {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        answered = true;
+        return;
+      }
+      Sleep(10);
+    }
+  });
+}
+
+TEST_F(MainWindow, RestartQuestionLeavesThePostRebootTaskEitherWay) {
+  ASSERT_FALSE(IsWindows10OrLater());  // Wine's Windows 7: a Task Scheduler 1.0 work item
+  TFixObject* issue = IssueOfType(itTaskMgrDisabled);
+  ASSERT_TRUE(issue);
+  bool restarted = false;
+  main_->Restart = [&] {
+    restarted = true;
+    return true;
+  };
+  for (int button : {IDNO, IDYES}) {
+    RemoveAskTask();
+    issue->NeedReboot = true;
+    main_->CurrentIssue = issue;
+    main_->SwitchPage(pgProblemNo);
+    Notify(issue, kFixBegun);
+    main_->FixStartTick -= 5000;
+    std::atomic<bool> answered{false};
+    std::thread answer = AnswerSystemBox(L"confirm", button, answered);
+    Notify(issue, kFixEnded);
+    answer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(FindJob(L"Orvel Mendkit Task.job")) << "task missing after answer " << button;
+    if (button == IDNO) {
+      EXPECT_EQ(main_->VisiblePage(), pgAskNo);
+      EXPECT_FALSE(restarted);
+    } else {
+      EXPECT_TRUE(restarted);
+      EXPECT_EQ(main_->VisiblePage(), pgFixNo) << "the restart leaves the page as it is";
+    }
+  }
+  // The next start removes the task.
+  main_.reset();
+  SetUp();
+  EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
+}
+
+TEST_F(MainWindow, F1OnAnyPageOpensTheHelpAddress) {
+  OpenedAddresses addresses;
+  for (int page : {pgHomeNo, pgAskNo}) {
+    main_->SwitchPage(page);
+    PostMessageW(main_->Page(page)->Handle(), WM_KEYDOWN, VK_F1, 0);
+    ProcessMessages();
+  }
+  ASSERT_EQ(addresses.opened.size(), 2u);
+  for (const std::wstring& opened : addresses.opened) {
+    EXPECT_NE(opened.find(L"/PCE/Help/mendkit/"), std::wstring::npos) << opened;
+    EXPECT_EQ(opened.find(L"http://"), std::wstring::npos) << "written without a scheme";
+  }
+}
+
+TEST_F(MainWindow, SystemMenuItemsAndCheckMarks) {
+  TMenuItem& items = main_->pmsys.Items;
+  std::vector<std::wstring> names;
+  for (auto& item : items.Items()) names.push_back(item->Name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"pmHelp", L"pmforum", L"pmHome", L"pmContact", L"N1", L"pmCheckVer",
+                                               L"pmCheckMsg", L"N2", L"pmLang", L"pmAbout"}));
+  TMenuItem* news = items.Find(L"pmCheckMsg");
+  ASSERT_TRUE(news);
+  const bool before = main_->Config.get_news;
+  EXPECT_EQ(news->Checked, before);
+  news->Click();
+  EXPECT_EQ(main_->Config.get_news, !before);
+  EXPECT_EQ(news->Checked, !before);
+  news->Click();
+  EXPECT_EQ(main_->Config.get_news, before) << "twice leaves the setting as it was";
+  EXPECT_EQ(news->Checked, before);
+
+  TMenuItem* languages = items.Find(L"pmLang");
+  ASSERT_TRUE(languages);
+  ASSERT_EQ(languages->Items().size(), main_->LanguageNames.size() + 1);
+  int marked = 0;
+  for (auto& item : languages->Items()) marked += item->Checked ? 1 : 0;
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(languages->Items().back()->Name, L"TranslateTo");
+}
+
+TEST_F(MainWindow, LanguageChangeReachesTheVisibleProblemPage) {
+  TFixObject* issue = IssueOfType(itDNSError);
+  ClickTile(issue);
+  const std::wstring english = Problem().lbltitle.Caption();
+  const std::wstring englishBack = Problem().btnback.Caption();
+  TMenuItem* german = main_->pmsys.Items.Find(L"pmLang")->Find(L"German");
+  ASSERT_TRUE(german);
+  german->Click();
+  ProcessMessages();  // the load waits until the menu's click has returned
+  EXPECT_EQ(main_->LanguageName, L"German");
+  EXPECT_EQ(main_->VisiblePage(), pgProblemNo);
+  EXPECT_NE(Problem().lbltitle.Caption(), english);
+  EXPECT_EQ(Problem().lbltitle.Caption(), Translate(L"PCIssues", issue->TranTitle, issue->DefTitle));
+  EXPECT_NE(Problem().btnback.Caption(), englishBack);
+  EXPECT_TRUE(main_->pmsys.Items.Find(L"pmLang")->Find(L"German")->Checked);
+}
+
+TEST_F(MainWindow, MemoryLineShowsTheGainBoldAndGreen) {
+  TFixObject* issue = IssueOfType(itLowerMem);
+  ASSERT_TRUE(issue);
+  main_->CurrentIssue = issue;
+  TFrmOMKMain::MemoryFreedKB = 1536;
+  main_->SwitchPage(pgAskNo);
+  EXPECT_TRUE(Ask().lblmem.Visible());
+  EXPECT_FALSE(Ask().lblverifyurl.Visible());
+  EXPECT_EQ(Ask().lblmem.FullText(), L"1.5 MB memory has been released for you this time.");
+  EXPECT_EQ(Ask().lblmem.RunCount(), 2);
+
+  main_->CurrentIssue = IssueOfType(itIELinkError);
+  main_->SwitchPage(pgAskNo);
+  EXPECT_FALSE(Ask().lblmem.Visible());
+  EXPECT_TRUE(Ask().lblverifyurl.Visible());
+}
+
+TEST(MemoryLine, RunsAroundTheAmount) {
+  struct Case {
+    const wchar_t* sentence;
+    std::vector<std::wstring> texts;
+  };
+  const Case cases[] = {
+      {L"%s memory has been released for you this time.", {L"1.5 MB", L" memory has been released for you this time."}},
+      {L"Freed: %s", {L"Freed:  ", L"1.5 MB"}},
+      {L"Es wurden %s freigegeben.", {L"Es wurden  ", L"1.5 MB", L" freigegeben."}},
+      {L"No placeholder here", {L"1.5 MB", L" memory has been released for you this time."}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TMemoryRun> runs = MemoryLineRuns(c.sentence, L"1.5 MB");
+    std::vector<std::wstring> texts;
+    for (const TMemoryRun& r : runs) {
+      texts.push_back(r.text);
+      EXPECT_EQ(r.amount, r.text == L"1.5 MB") << c.sentence;
+    }
+    EXPECT_EQ(texts, c.texts) << c.sentence;
+  }
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+TEST(PostRebootStart, WaitsForTheDesktopThenAsksWithoutExtras) {
+  ComInit com;
+  ASSERT_FALSE(FindWindowW(L"progman", nullptr)) << "this test needs a session without a desktop window";
+  TMainStart start;
+  start.program_folder = StageFolder();
+  start.arguments = {L"-ASK"};
+  start.end_process_on_destroy = false;
+  TFrmOMKMain main(start);
+  EXPECT_TRUE(main.tmrshow.Enabled());
+  main.tmrshow.Tick();
+  EXPECT_FALSE(IsWindowVisible(main.Handle()));
+  EXPECT_EQ(main.VisiblePage(), -1);
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"Progman";
+  RegisterClassW(&wc);
+  HWND desktop = CreateWindowExW(0, L"Progman", L"Program Manager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(desktop);
+  main.tmrshow.Tick();
+  EXPECT_FALSE(IsWindowVisible(main.Handle())) << "the desktop window is not visible yet";
+  ShowWindow(desktop, SW_SHOWNA);
+  main.tmrshow.Tick();
+  EXPECT_FALSE(main.tmrshow.Enabled());
+  EXPECT_TRUE(IsWindowVisible(main.Handle()));
+  ASSERT_EQ(main.VisiblePage(), pgAskNo);
+  auto* ask = static_cast<TFrmAsk*>(main.Page(pgAskNo));
+  EXPECT_FALSE(ask->lblmem.Visible());
+  EXPECT_FALSE(ask->lblverifyurl.Visible());
+  DestroyWindow(desktop);
+  SetActiveLanguageFile(L"");
+}
+
+}  // namespace
+}  // namespace omk

@@ -1,0 +1,77 @@
+#include "shell/main/uComplete.h"
+
+#include <utility>
+
+#include "controls/Skin.h"
+#include "shell/main/PageText.h"
+#include "shell/main/uMain.h"
+
+namespace omk {
+
+namespace {
+// A green disc with a white tick: the problem is solved.
+Bitmap32 SolvedPicture() {
+  const int w = 141, h = 138;
+  Bitmap32 b(w, h, 0);
+  const int cx = w / 2, cy = h / 2, r = 60;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) b.SetPixel(x, y, ArgbOf(255, 49, 109, 30));
+  for (int t = -5; t <= 5; ++t) {
+    for (int i = 0; i < 22; ++i) b.SetPixel(cx - 30 + i, cy + i + t - 2, ArgbOf(255, 255, 255, 255));
+    for (int i = 0; i < 48; ++i) b.SetPixel(cx - 8 + i, cy + 20 - i + t - 2, ArgbOf(255, 255, 255, 255));
+  }
+  return b;
+}
+}  // namespace
+
+TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
+    : TForm(L"FrmComplete", host, &main), main_(main) {
+  SetBounds(0, 0, 869, 458);
+  Color = RGB(249, 245, 244);
+  img1.SetBounds(364, 40, 141, 138);
+  img1.SetPicture(SolvedPicture());
+  lblhint.SetBounds(22, 200, 825, 33);
+  lblhint.SetTransparent(true);
+  lblhint.SetAlignment(taCenter);
+  lblhint.Font.Style = fsBold;
+  lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.Font.Color = RGB(49, 109, 30);
+  lblhint.SetCaption(L"Congratulations! Your problem has been solved successfully.");
+  imgline.SetBounds(24, 256, 825, 1);
+  imgline.Stretch = true;
+  imgline.SetPicture(Bitmap32(1, 1, ArgbOf(255, 222, 224, 228)));
+  lblshare.SetBounds(24, 270, 80, 20);
+  lblshare.SetTransparent(true);
+  lblshare.Font.Style = fsBold;
+  lblshare.SetCaption(L"Share to:");
+  int left = 104;
+  const std::pair<TQuelLabel*, const wchar_t*> links[] = {
+      {&lblfacebook, L"Facebook"}, {&lbltwitter, L"Twitter"}, {&lblgoogle, L"Google+"}};
+  for (auto [label, caption] : links) {
+    label->SetBounds(left, 270, 80, 20);
+    label->SetTransparent(true);
+    label->Font.Color = RGB(26, 102, 162);
+    label->SetCaption(caption);
+    left += 90;
+  }
+  pnlbottom.SetBounds(0, 404, 869, 54);
+  pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
+  btnback.SetBounds(16, 13, 140, 34);
+  btnback.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btnback.BtnSplit = {8, 0, 32, 0};
+  btnback.SetTransparent(true);
+  for (TFont* f : btnback.StateFonts()) {
+    f->Style = fsBold;
+    f->Color = RGB(255, 255, 255);
+    f->Size = 9;
+  }
+  btnback.SetCaption(L"Back to Main");
+  btnback.OnClick = [this] { btnbackClick(); };
+  OnShow = [this] { TranslateCaptions(*this, false); };
+  Loaded();
+}
+
+void TFrmComplete::btnbackClick() { main_.SwitchPage(pgHomeNo); }
+
+}  // namespace omk

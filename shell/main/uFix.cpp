@@ -1,0 +1,37 @@
+#include "shell/main/uFix.h"
+
+#include "controls/Skin.h"
+#include "shell/main/CompanionPicture.h"
+#include "shell/main/PageText.h"
+#include "shell/main/uMain.h"
+
+namespace omk {
+
+TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, &main) {
+  SetBounds(0, 0, 869, 458);
+  Color = RGB(249, 245, 244);
+  lblhint.SetBounds(152, 272, 564, 25);
+  lblhint.SetTransparent(true);
+  lblhint.SetAlignment(taCenter);
+  lblhint.Font.Style = fsBold;
+  lblhint.Font.Size = 9;  // base size plus its tag of 1
+  lblhint.Font.Color = RGB(56, 56, 56);
+  lblhint.SetCaption(L"We are trying the best to fix your problem.");
+  lbldesc.SetBounds(152, 311, 564, 25);
+  lbldesc.SetTransparent(true);
+  lbldesc.SetAlignment(taCenter);
+  lbldesc.Font.Color = RGB(56, 56, 56);
+  lbldesc.SetCaption(L"The process may need minutes. Please wait...");
+  // The working frames of the skin, one after the other, 33 ms each.
+  AddPicture(il1, LoadSkin(L"WORKING_FRAMES"));
+  aniimg1.SetBounds(364, 104, 141, 138);
+  aniimg1.SetTransparent(true);
+  aniimg1.Frames = &il1;
+  aniimg1.Interval = 33;
+  aniimg1.Loop = true;
+  OnShow = [this] { TranslateCaptions(*this, false); };
+  Loaded();
+  aniimg1.SetActive(true);
+}
+
+}  // namespace omk

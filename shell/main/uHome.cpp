@@ -1,0 +1,130 @@
+#include "shell/main/uHome.h"
+
+#include "controls/Skin.h"
+#include "shell/main/CompanionPicture.h"
+#include "shell/main/PageText.h"
+#include "shell/main/uMain.h"
+#include "shell/win/Language.h"
+
+namespace omk {
+
+namespace {
+constexpr COLORREF kDarkText = RGB(56, 56, 56);
+constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
+constexpr COLORREF kPageBackground = RGB(249, 245, 244);
+
+// The built-in tile picture for issues without their own.
+Bitmap32 DefaultTilePicture() {
+  Bitmap32 picture(200, 150, ArgbOf(255, 236, 242, 248));
+  for (int y = 0; y < 150; ++y)
+    picture.FillRect({0, y, 200, y + 1}, ArgbOf(255, uint8_t(226 - y / 6), uint8_t(236 - y / 8), 248));
+  picture.FillRect({70, 40, 130, 100}, ArgbOf(255, 26, 102, 162));
+  picture.FillRect({80, 50, 120, 90}, ArgbOf(255, 255, 255, 255));
+  picture.FillRect({96, 58, 104, 76}, ArgbOf(255, 26, 102, 162));
+  picture.FillRect({96, 80, 104, 86}, ArgbOf(255, 26, 102, 162));
+  return picture;
+}
+// A tile's frame: a border of two pixels around the 200 x 150 picture and its caption.
+Bitmap32 TileFrame(uint32_t border) {
+  Bitmap32 frame(208, 164, 0);
+  frame.FillRect({0, 0, 208, 2}, border);
+  frame.FillRect({0, 162, 208, 164}, border);
+  frame.FillRect({0, 0, 2, 164}, border);
+  frame.FillRect({206, 0, 208, 164}, border);
+  return frame;
+}
+}  // namespace
+
+TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", host, &main), main_(main) {
+  SetBounds(0, 0, 869, 458);
+  Color = kPageBackground;
+  pnlcenter.SetBounds(0, 0, 660, 457);
+  pnlcenter.Color = kPageBackground;
+  lblhint.SetBounds(16, 12, 600, 28);
+  lblhint.SetTransparent(true);
+  lblhint.Font.Style = fsBold;
+  lblhint.Font.Color = kDarkText;
+  lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.SetCaption(L"Ever encountered the following problems?");
+  imglv.Add(DefaultTilePicture());
+  lv.SetBounds(1, 50, 660, 408);
+  lv.Color = kPageBackground;
+  lv.TileWidth = 200;
+  lv.TileHeight = 200;
+  lv.TileMargin = 12;
+  lv.TextMargin = 10;
+  lv.Images = &imglv;
+  lv.OnItemClick = [this](int index) { lvClick(index); };
+  il1.Add(TileFrame(ArgbOf(255, 222, 224, 228)));
+  il1.Add(TileFrame(ArgbOf(255, 13, 162, 231)));
+  lv.OnDrawItem = [this](TCanvas32& canvas, const TListItem&, int, RECT rect, unsigned state, bool&) {
+    // The tile frame goes under the tile: its border shows around the picture.
+    const Bitmap32& frame = il1.Picture((state & isHot) ? 1 : 0);
+    if (!frame.Empty()) canvas.Pixels().Draw(frame, rect.left - 4, rect.top + 1);
+  };
+  pnlright.SetBounds(660, 0, 209, 458);
+  pnlright.Picture = LoadSkin(L"PAGE_BACKGROUND");
+  lblask.SetBounds(11, 29, 190, 89);
+  lblask.SetTransparent(true);
+  lblask.SetWordBreak(true);
+  lblask.Font.Color = kDarkText;
+  lblask.SetCaption(L"Seek help in our forum if no solution for your problem found here.");
+  btnsubmit.SetBounds(12, 124, 188, 46);
+  btnsubmit.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btnsubmit.BtnSplit = {8, 0, 32, 0};
+  btnsubmit.SetTransparent(true);
+  for (TFont* f : btnsubmit.StateFonts()) {
+    f->Style = fsBold;
+    f->Color = RGB(255, 255, 255);
+    f->Size = 9;
+  }
+  btnsubmit.SetCaption(L"Seek Answers");
+  btnsubmit.OnClick = [this] { btnsubmitClick(); };
+  pnlad.SetBounds(4, 355, 200, 100);
+  pnlad.Color = kPageBackground;
+  imgad.SetBounds(0, 0, 200, 100);
+  OnShow = [this] { PageShow(); };
+  Loaded();
+  BuildIssueList();
+}
+
+void TFrmHome::BuildIssueList() {
+  TFixHelper* helper = main_.FixHelper();
+  if (!helper) return;
+  lv.Clear();
+  for (int i = 0; i < helper->IssueCount(); ++i) {
+    TFixObject* issue = helper->IssueAt(i);
+    if (!issue) continue;
+    TListItem item;
+    item.Caption = Translate(L"PCIssues", issue->TranTitle, issue->DefTitle);
+    item.ImageIndex = -1;
+    if (!issue->ImageFile.empty()) item.ImageIndex = AddPictureFile(imglv, CompanionPath(issue->ImageFile, L"m_"));
+    if (item.ImageIndex < 0) item.ImageIndex = 0;
+    item.Data = issue;
+    lv.AddItem(item);
+  }
+  lv.Invalidate();
+}
+
+void TFrmHome::Retranslate() {
+  TranslateCaptions(*this, true);
+  BuildIssueList();
+}
+
+void TFrmHome::PageShow() {
+  TranslateCaptions(*this, true);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    tmrad.SetEnabled(true);  // the advertisement's timer; it has nothing to do yet
+  }
+}
+
+void TFrmHome::lvClick(int index) {
+  if (index < 0 || index >= lv.Count()) return;
+  main_.CurrentIssue = static_cast<TFixObject*>(lv.Item(index).Data);
+  main_.SwitchPage(pgProblemNo);
+}
+
+void TFrmHome::btnsubmitClick() { main_.SeekAnswers(L""); }
+
+}  // namespace omk

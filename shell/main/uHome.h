@@ -1,0 +1,46 @@
+#pragma once
+// TFrmHome: the home page, one tile per catalogued issue, and the way to
+// ask for help when no tile fits.
+#include "controls/Form.h"
+#include "controls/PictureList.h"
+#include "controls/QuelButton.h"
+#include "controls/QuelImage.h"
+#include "controls/QuelLabel.h"
+#include "controls/QuelListView.h"
+#include "controls/QuelPanel.h"
+#include "controls/Timer.h"
+
+namespace omk {
+
+class TFrmOMKMain;
+
+class TFrmHome : public TForm {
+ public:
+  TFrmHome(TFrmOMKMain& main, TWinControl* host);
+
+  TQuelPanel pnlcenter{this, L"pnlcenter"};
+  TQuelLabel lblhint{&pnlcenter, L"lblhint"};
+  TPictureList imglv{this, L"imglv", 200, 150};
+  TQuelListView lv{&pnlcenter, L"lv"};
+  TQuelPanel pnlright{this, L"pnlright"};
+  TQuelLabel lblask{&pnlright, L"lblask"};
+  TQuelButton btnsubmit{&pnlright, L"btnsubmit"};
+  TQuelPanel pnlad{&pnlright, L"pnlad"};
+  TQuelImage imgad{&pnlad, L"imgad"};
+  TPictureList il1{this, L"il1", 208, 164};
+  TTimer tmrad{this, L"tmrad", 100};
+
+  // Fills the tiles from the catalogue, in its order.
+  void BuildIssueList();
+  // Translates the page and rebuilds the tiles (a language change while visible).
+  void Retranslate();
+  void lvClick(int index);
+  void btnsubmitClick();
+
+ private:
+  void PageShow();
+  TFrmOMKMain& main_;
+  bool shownOnce_ = false;
+};
+
+}  // namespace omk

@@ -1,0 +1,530 @@
+#include "shell/main/uMain.h"
+
+#include <shellapi.h>
+#include <wchar.h>
+
+#include "controls/Skin.h"
+#include "repair/FileVersionInfo.h"
+#include "repair/IssueCatalogue.h"
+#include "repair/OpenAddress.h"
+#include "repair/Privileges.h"
+#include "shell/main/PageText.h"
+#include "shell/main/uAsk.h"
+#include "shell/main/uComplete.h"
+#include "shell/main/uFix.h"
+#include "shell/main/uHome.h"
+#include "shell/main/uProblem.h"
+#include "shell/win/AskTask.h"
+#include "shell/win/DataFolder.h"
+#include "shell/win/Language.h"
+#include "shell/win/ServerSettingsFile.h"
+#include "shell/win/Startup.h"
+#include "shell/win/UChooseLang.h"
+
+namespace omk {
+
+int64_t TFrmOMKMain::MemoryFreedKB = 0;
+
+namespace {
+
+constexpr UINT kChangeLanguageMessage = WM_APP + 0x120;  // wParam: index into LanguageNames
+constexpr COLORREF kDarkText = RGB(56, 56, 56);
+constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
+constexpr COLORREF kLinkHover = RGB(13, 162, 231);
+
+std::wstring FolderOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::vector<std::wstring> ProcessArguments() {
+  std::vector<std::wstring> result;
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return result;
+  for (int i = 1; i < count; ++i) result.emplace_back(argv[i]);
+  LocalFree(argv);
+  return result;
+}
+
+std::wstring Lowered(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+bool FileExists(const std::wstring& path) {
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The logo in the caption bar's right part: the product's name on a light plate.
+Bitmap32 LogoPlate() {
+  Bitmap32 b(146, 26, 0);
+  b.FillRect({0, 3, 146, 23}, ArgbOf(60, 255, 255, 255));
+  return b;
+}
+
+Bitmap32 CaptionLogo() {
+  Bitmap32 logo(18, 18, 0);
+  logo.FillRect({2, 2, 16, 16}, ArgbOf(255, 255, 255, 255));
+  logo.FillRect({5, 5, 13, 13}, ArgbOf(255, 49, 109, 30));
+  return logo;
+}
+
+// The "My question" button's 11 glyphs: an envelope, the later ones lit for
+// the animation when answers wait.
+Bitmap32 TipGlyphs() {
+  Bitmap32 strip(16 * 11, 16, 0);
+  for (int i = 0; i < 11; ++i) {
+    const uint8_t lit = static_cast<uint8_t>(i == 0 ? 0 : 20 * i);
+    strip.FillRect({i * 16 + 1, 3, i * 16 + 15, 13}, ArgbOf(255, 255, uint8_t(255 - lit), uint8_t(255 - lit)));
+    for (int x = 1; x < 8; ++x) {
+      strip.SetPixel(i * 16 + x, 3 + x / 2 + 1, ArgbOf(255, 0, 90, 170));
+      strip.SetPixel(i * 16 + 15 - x, 3 + x / 2 + 1, ArgbOf(255, 0, 90, 170));
+    }
+  }
+  return strip;
+}
+
+void StyleLink(TQuelLabel& label) {
+  label.SetTransparent(true);
+  label.Font.Color = kLinkBlue;
+  TFont over = label.Font;
+  over.Color = kLinkHover;
+  over.Style = fsUnderline;
+  label.SetFontOver(over);
+  label.SetSupportMouseOverDown(true);
+}
+
+}  // namespace
+
+std::wstring MakeVersionText(const WORD version[4]) {
+  return std::to_wstring(version[0]) + L"." + std::to_wstring(version[1]) + std::to_wstring(version[2]) + L"." +
+         std::to_wstring(version[3]);
+}
+
+TFrmOMKMain::TFrmOMKMain(TMainStart start)
+    : TForm(L"FrmOMKMain", nullptr, nullptr, true, kMainWindowClass), start_(std::move(start)) {
+  DesignControls();
+  // 1.
+  MemoryFreedKB = 0;
+  IsWin10 = IsWindows10OrLater();
+  // 2.
+  const std::wstring exe = ExecutablePath();
+  VS_FIXEDFILEINFO fixed{};
+  if (ReadFixedFileInfo(exe, fixed)) {
+    FileVersion[0] = HIWORD(fixed.dwFileVersionMS);
+    FileVersion[1] = LOWORD(fixed.dwFileVersionMS);
+    FileVersion[2] = HIWORD(fixed.dwFileVersionLS);
+    FileVersion[3] = LOWORD(fixed.dwFileVersionLS);
+  }
+  BuildNumber = FileVersion[3];
+  // 3.
+  ProgramFolder = start_.program_folder.empty() ? FolderOf(exe) : start_.program_folder;
+  if (!ProgramFolder.empty() && ProgramFolder.back() != L'\\') ProgramFolder += L'\\';
+  AidmatePath = ProgramFolder + L"Aidmate.exe";
+  Servers = LoadServerSettings(ProgramFolder);
+  // 4.
+  DataFolder = ResolveDataFolder(ProgramFolder);
+  RecordDataFolder(DataFolder);
+  ConfigPath = DataFolder + L"config.ini";
+  // 5.
+  VersionText = MakeVersionText(FileVersion);
+  LanguageNames = ListLanguages(ProgramFolder);
+  // 6. The settings are read here once their loader is in; until then the defaults hold.
+  // 7.
+  if (Config.first_run) {
+    std::wstring detected = DetectLanguage(ProgramFolder, LanguageNames);
+    if (!detected.empty()) {
+      Config.language_name = detected;
+    } else {
+      TFrmLang window(ProgramFolder);
+      window.Choose(Handle(), &Config.language_name);
+    }
+  }
+  // 8.
+  ChangeLanguage(Config.language_name);
+  // 9.
+  catalogueText_ = IssueCatalogueText(Servers.help_forum);
+  catalogue_ = std::make_unique<IniText>(catalogueText_);
+  fixHelper_ = std::make_unique<TFixHelper>(catalogue_.get(), ProgramFolder);
+  fixHelper_->OnFixStart = [this](TFixObject* sender) { FixStarted(sender); };
+  fixHelper_->OnFixFinish = [this](TFixObject* sender) { FixFinished(sender); };
+  // 10. My questions come with their own list.
+  // 11.
+  CurrentIssue = nullptr;
+  FirstShow = true;
+  // 12.
+  RemoveAskTask();
+  std::vector<std::wstring> args = start_.arguments.empty() ? ProcessArguments() : start_.arguments;
+  if (!args.empty() && Lowered(args[0]) == L"-ask")
+    tmrshow.SetEnabled(true);
+  else
+    SwitchPage(pgHomeNo);
+  // 13.
+  SetMessageHook([this](const MSG& m) { AppMessage(m); });
+}
+
+TFrmOMKMain::~TFrmOMKMain() {
+  SetMessageHook({});
+  tmrdelay.SetEnabled(false);
+  tmrshow.SetEnabled(false);
+  tmr1.SetEnabled(false);
+  // Settings are saved here once their writer is in.
+  LanguageNames.clear();
+  // The pages read the catalogue's records: they go before it.
+  pgHome_.reset();
+  pgProblem_.reset();
+  pgFix_.reset();
+  pgAsk_.reset();
+  pgComplete_.reset();
+  CurrentIssue = FinishedIssue = nullptr;
+  fixHelper_.reset();
+  catalogue_.reset();
+  if (start_.end_process_on_destroy) ExitProcess(0);
+}
+
+void TFrmOMKMain::DesignControls() {
+  SetClientSize(875, 550);
+  Font.Name = L"Tahoma";
+  Font.Size = 8;
+  fxfrm1.SetBounds(0, 0, 875, 550);
+  fxfrm1.SetCaption(L"Orvel Mendkit");
+  fxfrm1.CaptionHeight = 30;
+  fxfrm1.CornerRadius = 5;
+  fxfrm1.Logo = CaptionLogo();
+  fxfrm1.ShowMenuButton = true;
+  fxfrm1.ShowMinimizeButton = true;
+  fxfrm1.DragAnywhere = true;
+  fxfrm1.OnMenuClick = [this] {
+    RECT r = fxfrm1.btnmenu.PixelBounds();
+    POINT pt{r.left, r.bottom};
+    ClientToScreen(Handle(), &pt);
+    pmsys.Popup(pt.x, pt.y, Handle());
+  };
+  // Closing the main window ends the program.
+  fxfrm1.OnCloseClick = [this] { PostQuitMessage(0); };
+  lblhint.SetBounds(88, 36, 520, 24);
+  lblhint.SetTransparent(true);
+  lblhint.Font.Color = kDarkText;
+  lblhint.Font.Size = 10;
+  lblhint.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
+  imglog.SetBounds(718, 30, 146, 26);
+  imglog.SetPicture(LogoPlate());
+  imglog.OnClick = [this] { imglogclick(); };
+  for (int i = 0; i < 11; ++i) {
+    Bitmap32 one(16, 16);
+    one.CopyFrom(TipGlyphs(), {i * 16, 0, i * 16 + 16, 16}, 0, 0);
+    il1.Add(one);
+  }
+  btntip.SetBounds(633, 1, 80, 28);
+  btntip.SetTransparent(true);
+  btntip.Imagelist = &il1;
+  btntip.Imgindex = 0;
+  for (TFont* f : btntip.StateFonts()) f->Color = RGB(255, 255, 255);
+  btntip.SetCaption(L"My question");
+  btntip.OnClick = [this] { btntipClick(); };
+  pnlwork.SetBounds(3, 70, 869, 459);
+  pnlwork.Color = RGB(255, 255, 255);
+  lblver.SetBounds(15, 530, 210, 18);
+  lblver.SetTransparent(true);
+  lblver.Font.Color = kDarkText;
+  lblcheckver.SetBounds(231, 529, 200, 18);
+  StyleLink(lblcheckver);
+  lblcheckver.SetCaption(L"Check new version");
+  lblcheckver.OnClick = [this] { lblcheckverclick(); };
+  lbllike.SetBounds(678, 529, 180, 18);
+  StyleLink(lbllike);
+  lbllike.SetAlignment(taRightJustify);
+  lbllike.SetCaption(L"Like it");
+  lbllike.OnClick = [this] { lbllikeclick(); };
+  tmr1.OnTimer = [this] { tmr1Timer(); };
+  tmrdelay.OnTimer = [this] { tmrdelayTimer(); };
+  tmrshow.OnTimer = [this] { tmrshowTimer(); };
+  TmrAnswer.OnTimer = [this] { TmrAnswerTimer(); };
+  OnShow = [this] { FormShow(); };
+  Loaded();
+  CenterOnScreen();
+}
+
+void TFrmOMKMain::TranslateWindow() {
+  TranslateCaptions(*this, false);
+  msgdlg.ButtonYes = Translate(L"GUI", L"ButtonYes", L"Yes");
+  msgdlg.ButtonNo = Translate(L"GUI", L"ButtonNo", L"No");
+  msgdlg.ButtonOK = Translate(L"GUI", L"ButtonOK", L"OK");
+  fxfrm1.HintMinimize = Translate(L"GUI", L"ButtonMinimize", L"Minimize");
+  fxfrm1.HintMaximize = Translate(L"GUI", L"ButtonMaximize", L"Maximize");
+  fxfrm1.HintClose = Translate(L"GUI", L"ButtonClose", L"Close");
+  fxfrm1.HintRestore = Translate(L"GUI", L"ButtonRestore", L"Restore");
+  fxfrm1.HintMenu = Translate(L"GUI", L"ButtonMenu", L"Menu");
+  lblver.SetCaption(Translate(L"Translation", L"CurVer", L"Current Version:") + L" " + VersionText);
+}
+
+void TFrmOMKMain::ChangeLanguage(const std::wstring& name) {
+  std::wstring languageName = LanguageName.empty() ? std::wstring(L"English") : LanguageName;
+  // Without even the English file the program cannot go on: the box says so, then the process ends.
+  LoadLanguage(ProgramFolder, name, &languageName, &LanguageFile,
+               [this](const std::wstring& text, const std::wstring& caption) {
+                 msgdlg.Show(text, caption, mbOK, miError, Handle());
+               });
+  LanguageName = languageName;
+  Config.language_name = LanguageName;
+  TranslateWindow();
+  BuildSystemMenu();
+  // The visible page takes the new language at once; the others when next shown.
+  switch (VisiblePage()) {
+    case pgHomeNo: pgHome_->Retranslate(); break;
+    case pgProblemNo: pgProblem_->Show(); break;  // its showing translates and shows the issue again
+    case pgFixNo:
+    case pgAskNo:
+    case pgCompleteNo: Page(VisiblePage())->Show(); break;
+    default: break;
+  }
+}
+
+void TFrmOMKMain::BuildSystemMenu() {
+  TMenuItem& items = pmsys.Items;
+  items.Clear();
+  TMenuItem& help = items.Add(L"pmHelp", Translate(L"Translation", L"pmHelp", L"Help Online"));
+  help.ShortCutKey = VK_F1;
+  help.OnClick = [this] { OpenAddress(Handle(), HelpAddress()); };
+  items.Add(L"pmforum", Translate(L"Translation", L"pmforum", L"Forum")).OnClick = [this] {
+    OpenAddress(Handle(), Servers.help_forum);
+  };
+  items.Add(L"pmHome", Translate(L"Translation", L"pmHome", L"Home Page")).OnClick = [this] {
+    OpenAddress(Handle(), Servers.web_site + L"/");
+  };
+  items.Add(L"pmContact", Translate(L"Translation", L"pmContact", L"Contact us")).OnClick = [this] {
+    OpenAddress(Handle(), Servers.web_site + L"/help.html");
+  };
+  items.Add(L"N1", L"-");
+  TMenuItem& checkVer = items.Add(L"pmCheckVer", Translate(L"Translation", L"pmCheckVer", L"Checks for New version"));
+  checkVer.AutoCheck = true;
+  checkVer.Checked = Config.check_update;
+  checkVer.OnClick = [this, &checkVer] { Config.check_update = checkVer.Checked; };
+  TMenuItem& checkMsg = items.Add(L"pmCheckMsg", Translate(L"Translation", L"pmCheckMsg", L"Auto Check News"));
+  checkMsg.AutoCheck = true;
+  checkMsg.Checked = Config.get_news;
+  checkMsg.OnClick = [this, &checkMsg] { Config.get_news = checkMsg.Checked; };
+  items.Add(L"N2", L"-");
+  TMenuItem& lang = items.Add(L"pmLang", Translate(L"Translation", L"pmLang", L"Languages"));
+  for (size_t i = 0; i < LanguageNames.size(); ++i) {
+    TMenuItem& item = lang.Add(LanguageNames[i], NativeLanguageName(ProgramFolder, LanguageNames[i]));
+    item.RadioItem = true;
+    item.AutoCheck = true;
+    item.Checked = _wcsicmp(LanguageNames[i].c_str(), LanguageName.c_str()) == 0;
+    // Loading a language rebuilds this menu, so the load waits until the
+    // click that runs inside the menu has returned.
+    item.OnClick = [this, &item, i] {
+      if (item.Checked) PostMessageW(Handle(), kChangeLanguageMessage, i, 0);
+    };
+  }
+  lang.Add(L"TranslateTo", Translate(L"Message", L"TranslateTo", L"Translate to..")).OnClick = [this] {
+    OpenAddress(Handle(), Servers.web_site + L"/language.html");
+  };
+  items.Add(L"pmAbout", Translate(L"Translation", L"pmAbout", L"About..")).OnClick = [] {
+    // The about window comes with its own unit.
+  };
+}
+
+std::wstring TFrmOMKMain::HelpAddress() const {
+  // The web site's host without its scheme, as the help address is written.
+  std::wstring host = Servers.web_site;
+  size_t scheme = host.find(L"://");
+  if (scheme != std::wstring::npos) host = host.substr(scheme + 3);
+  return host + L"/PCE/Help/mendkit/";
+}
+
+TForm* TFrmOMKMain::Page(int page) const {
+  switch (page) {
+    case pgHomeNo: return pgHome_.get();
+    case pgProblemNo: return pgProblem_.get();
+    case pgFixNo: return pgFix_.get();
+    case pgAskNo: return pgAsk_.get();
+    case pgCompleteNo: return pgComplete_.get();
+    default: return nullptr;  // the question form and the submitted page come with their unit
+  }
+}
+
+int TFrmOMKMain::VisiblePage() const {
+  for (int i = 0; i <= pgSubmittedNo; ++i)
+    if (TForm* p = Page(i); p && p->Visible()) return i;
+  return -1;
+}
+
+void TFrmOMKMain::SwitchPage(int page) {
+  for (int i : {pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo, pgHomeNo})
+    if (TForm* p = Page(i)) p->Hide();
+  switch (page) {
+    case pgHomeNo:
+      if (!pgHome_) pgHome_ = std::make_unique<TFrmHome>(*this, &pnlwork);
+      pgHome_->Show();
+      break;
+    case pgProblemNo:
+      if (!pgProblem_) pgProblem_ = std::make_unique<TFrmProblem>(*this, &pnlwork);
+      pgProblem_->Show();
+      break;
+    case pgFixNo:
+      if (!pgFix_) pgFix_ = std::make_unique<TFrmFix>(*this, &pnlwork);
+      pgFix_->Show();
+      break;
+    case pgAskNo:
+      if (!pgAsk_) pgAsk_ = std::make_unique<TFrmAsk>(*this, &pnlwork);
+      pgAsk_->PageIssue = CurrentIssue;
+      pgAsk_->Show();
+      break;
+    case pgCompleteNo:
+      if (!pgComplete_) pgComplete_ = std::make_unique<TFrmComplete>(*this, &pnlwork);
+      pgComplete_->Show();
+      break;
+    default:
+      break;
+  }
+  pnlwork.Invalidate();
+}
+
+int TFrmOMKMain::ShowMsgBox(const std::wstring& text, const std::wstring& caption, int buttons, int icon) {
+  return msgdlg.Show(text, caption, buttons, icon, Handle());
+}
+
+void TFrmOMKMain::SeekAnswers(const std::wstring&) {
+  if (FileExists(AidmatePath)) {
+    ShellExecuteW(nullptr, L"open", AidmatePath.c_str(), (Servers.assist_site + L"new-topic").c_str(), nullptr,
+                  SW_SHOWNORMAL);
+    return;
+  }
+  SwitchPage(pgSubmitNo);
+}
+
+void TFrmOMKMain::ConfirmAndFix() {
+  if (!fixHelper_ || !CurrentIssue) return;
+  switch (CurrentIssue->FixType) {
+    case itIESlow:
+    case itNODefBrowser:
+    case itICONError:
+    case itTaskMgrDisabled:
+    case itRenewPC: {
+      std::wstring text = Translate(L"PCIssues", CurrentIssue->TranConfirm, CurrentIssue->DefConfirm) + L" " +
+                          Translate(L"Message", L"ConfirmRepair", L"Are you sure you want to process the repair?");
+      if (ShowMsgBox(text, Translate(L"Message", L"Confirm", L"Confirm"), mbYesNo, miQuestion) != mrYes) return;
+      break;
+    }
+    case itSpeedSlow:
+    case itBootSlow: {
+      std::wstring folder = SweepsuiteFolderQuery ? SweepsuiteFolderQuery() : std::wstring();
+      if (!folder.empty()) break;
+      std::wstring text = Translate(L"Message", L"InstallSweepsuite",
+                                    L"We are sorry, but since Orvel Sweepsuite is not found installed in your PC, the "
+                                    L"repair cannot be processed. Do you want to install Orvel Sweepsuite now?");
+      if (ShowMsgBox(text, Translate(L"Message", L"Confirm", L"Confirm"), mbYesNo, miQuestion) == mrYes)
+        OpenAddress(Handle(), Servers.web_site + L"/download.html");
+      return;
+    }
+    case itLowerMem:
+      MemoryFreedKB = AvailableMemoryKB();
+      break;
+    default:
+      break;
+  }
+  // The renew repair takes a restore point first, once restore points are in.
+  CurrentIssue->StartFix();
+}
+
+void TFrmOMKMain::FixStarted(TFixObject*) {
+  FixStartTick = GetTickCount64();
+  SwitchPage(pgFixNo);
+}
+
+void TFrmOMKMain::FixFinished(TFixObject* sender) {
+  SetForegroundWindow(Handle());
+  if (!sender) return;
+  const uint64_t elapsed = GetTickCount64() - FixStartTick;
+  if (elapsed < 3000) {
+    FinishedIssue = sender;
+    tmrdelay.SetInterval(static_cast<UINT>(3000 - elapsed));
+    tmrdelay.SetEnabled(true);
+    return;
+  }
+  HandleFinish(sender, false);
+}
+
+void TFrmOMKMain::tmrdelayTimer() {
+  tmrdelay.SetEnabled(false);
+  TFixObject* issue = FinishedIssue;
+  FinishedIssue = nullptr;
+  if (!issue) {
+    MessageBoxW(Handle(), L"The finished repair was lost.", L"Orvel Mendkit", MB_OK | MB_ICONERROR);
+    return;
+  }
+  HandleFinish(issue, true);
+}
+
+void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
+  if (issue->NeedReboot) {
+    CreateAskTask(ExecutablePath(), L"-ask");
+    std::wstring text = Translate(L"Message", L"NeedReboot",
+                                  L"To take the changes effect, you should to reboot your PC. Do you want to reboot "
+                                  L"your PC now?");
+    std::wstring caption = Translate(L"Translation", L"confirm", L"confirm");
+    int answer = SystemQuestion ? SystemQuestion(Handle(), text, caption)
+                                : MessageBoxW(Handle(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) {
+      bool restarting = Restart ? Restart() : RestartWindows();
+      // From the timer the process ends at once; Windows ends it otherwise.
+      if (restarting && fromTimer && start_.end_process_on_destroy) ExitProcess(0);
+      return;
+    }
+    SwitchPage(pgAskNo);
+    return;
+  }
+  if (issue->FixType == itLowerMem) {
+    int64_t gained = AvailableMemoryKB() - MemoryFreedKB;
+    MemoryFreedKB = gained < 0 ? 0 : gained;
+  }
+  SwitchPage(pgAskNo);
+}
+
+void TFrmOMKMain::FormShow() {
+  if (FirstShow) {
+    FirstShow = false;
+    tmr1.SetEnabled(true);
+  }
+  TranslateWindow();
+}
+
+void TFrmOMKMain::tmr1Timer() {
+  // The update check and the news start here once they are in.
+  tmr1.SetEnabled(false);
+}
+
+void TFrmOMKMain::tmrshowTimer() {
+  HWND desktop = FindWindowW(L"progman", nullptr);
+  if (!desktop || !IsWindowVisible(desktop)) return;
+  tmrshow.SetEnabled(false);
+  SwitchPage(pgAskNo);
+  Show();
+}
+
+void TFrmOMKMain::imglogclick() { OpenAddress(nullptr, Servers.web_site); }
+
+void TFrmOMKMain::AppMessage(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
+  pmsys.IsShortCut(static_cast<WORD>(msg.wParam), TQuelPopupMenu::ShiftStateNow());
+}
+
+void TFrmOMKMain::FormMouseWheel() {
+  if (!IsWindowVisible(Handle()) || !pgHome_ || !pgHome_->Visible()) return;
+  // The home list scrolls by the wheel when it has the focus.
+  if (pgHome_->lv.Handle() && GetFocus() != pgHome_->lv.Handle()) SetFocus(pgHome_->lv.Handle());
+}
+
+LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kChangeLanguageMessage) {
+    if (wParam < LanguageNames.size()) ChangeLanguage(LanguageNames[wParam]);
+    return 0;
+  }
+  if (msg == WM_MOUSEWHEEL) FormMouseWheel();
+  return TForm::HandleMessage(msg, wParam, lParam);
+}
+
+}  // namespace omk

@@ -1,0 +1,154 @@
+#pragma once
+// TFrmOMKMain: the one top-level window of the main program. It holds the
+// program's state (folders, settings, language, the catalogue with its
+// repair engine), shows one page at a time in its work panel, carries the
+// system menu and drives a repair from the confirmation to the question
+// "Have your problems been solved?".
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/Form.h"
+#include "controls/PictureList.h"
+#include "controls/QuelButton.h"
+#include "controls/QuelFrame.h"
+#include "controls/QuelImage.h"
+#include "controls/QuelLabel.h"
+#include "controls/QuelMsgBox.h"
+#include "controls/QuelPanel.h"
+#include "controls/QuelPopupMenu.h"
+#include "controls/Timer.h"
+#include "platform/IniText.h"
+#include "repair/uPCFixHelper.h"
+#include "shell/ServerSettings.h"
+#include "shell/Settings.h"
+
+namespace omk {
+
+class TFrmHome;
+class TFrmProblem;
+class TFrmFix;
+class TFrmAsk;
+class TFrmComplete;
+
+enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo };
+
+// What the window is started with; the defaults are the running process's.
+struct TMainStart {
+  std::wstring program_folder;  // with trailing backslash; empty: the executable's folder
+  std::vector<std::wstring> arguments;  // the command line after the program; empty: the process's
+  bool end_process_on_destroy = true;   // tests keep their process
+};
+
+class TFrmOMKMain : public TForm {
+ public:
+  explicit TFrmOMKMain(TMainStart start = {});
+  ~TFrmOMKMain() override;
+
+  // --- State (read and written by the pages and later windows) ---
+  bool IsWin10 = false;
+  WORD FileVersion[4] = {0, 0, 0, 0};
+  int BuildNumber = 0;
+  std::wstring VersionText;
+  std::wstring ProgramFolder, AidmatePath, DataFolder, ConfigPath;
+  std::vector<std::wstring> LanguageNames;
+  Settings Config;
+  std::wstring LanguageName, LanguageFile;
+  ServerSettings Servers;
+  TFixObject* CurrentIssue = nullptr;
+  uint64_t FixStartTick = 0;
+  TFixObject* FinishedIssue = nullptr;
+  bool FirstShow = true;
+  bool AnswersWaiting = false;
+  TFixHelper* FixHelper() const { return fixHelper_.get(); }
+  // Process-wide: before the memory repair the available memory in KB,
+  // after it the memory gained.
+  static int64_t MemoryFreedKB;
+
+  // --- Operations used by all pages ---
+  // Makes page 0..6 the visible one; other numbers hide all pages.
+  void SwitchPage(int page);
+  // The visible page's number, or -1.
+  int VisiblePage() const;
+  // The page, when it has been created (null otherwise).
+  TForm* Page(int page) const;
+  // The skinned message box; answers 6 for Yes, 7 No, 1 OK.
+  int ShowMsgBox(const std::wstring& text, const std::wstring& caption, int buttons, int icon);
+  void ConfirmAndFix();
+  void FixStarted(TFixObject* sender);
+  void FixFinished(TFixObject* sender);
+  // Loads a language, re-translates the window and the visible page and
+  // rebuilds the system menu.
+  void ChangeLanguage(const std::wstring& name);
+  void BuildSystemMenu();
+  // "Seek Answers" and the question page's "No": the assistance client
+  // when it is installed, else the question form.
+  void SeekAnswers(const std::wstring& page_address);
+
+  // Seams for tests: the system's restart question and the restart itself.
+  std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption)> SystemQuestion;
+  std::function<bool()> Restart;
+  // Where the sibling product is installed; empty when it is not.
+  std::function<std::wstring()> SweepsuiteFolderQuery;
+
+  // --- Design ---
+  TQuelFrame fxfrm1{this, L"fxfrm1"};
+  TQuelLabel lblhint{this, L"lblhint"};
+  TQuelImage imglog{this, L"imglog"};
+  TPictureList il1{this, L"il1", 16, 16};
+  TQuelButton btntip{this, L"btntip"};
+  TQuelPanel pnlwork{this, L"pnlwork"};
+  TQuelLabel lblver{this, L"lblver"};
+  TQuelLabel lblcheckver{this, L"lblcheckver"};
+  TQuelLabel lbllike{this, L"lbllike"};
+  TQuelPopupMenu pmsys{this, L"pmsys"};
+  TQuelMsgBox msgdlg{this, L"msgdlg"};
+  TTimer tmr1{this, L"tmr1", 1000};
+  TTimer tmrdelay{this, L"tmrdelay", 3000};
+  TTimer TmrAnswer{this, L"TmrAnswer", 100};
+  TTimer tmrshow{this, L"tmrshow", 300};
+
+  // --- Handlers ---
+  void FormShow();
+  void tmr1Timer();
+  void tmrdelayTimer();
+  void tmrshowTimer();
+  void imglogclick();
+  void lblcheckverclick() {}  // the manual update check comes with its own window
+  void lbllikeclick() {}      // the like window comes with its own window
+  void btntipClick() {}       // My questions comes with its own window
+  void TmrAnswerTimer() { TmrAnswer.SetEnabled(false); }
+  // The keyboard hook: key-downs go to the system menu's shortcuts.
+  void AppMessage(const MSG& msg);
+  void FormMouseWheel();
+
+  // Translates this window's own texts.
+  void TranslateWindow();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void DesignControls();
+  void HandleFinish(TFixObject* issue, bool from_timer);
+  std::wstring HelpAddress() const;
+
+  TMainStart start_;
+  std::wstring catalogueText_;  // what mmocfg holds
+  std::unique_ptr<IniText> catalogue_;
+  std::unique_ptr<TFixHelper> fixHelper_;
+  std::unique_ptr<TFrmHome> pgHome_;
+  std::unique_ptr<TFrmProblem> pgProblem_;
+  std::unique_ptr<TFrmFix> pgFix_;
+  std::unique_ptr<TFrmAsk> pgAsk_;
+  std::unique_ptr<TFrmComplete> pgComplete_;
+};
+
+// The version text: major "." minor release "." build (1.4.6.65 gives 1.46.65).
+std::wstring MakeVersionText(const WORD version[4]);
+
+}  // namespace omk
