@@ -524,6 +524,11 @@ LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();
+  if (msg == WM_CLOSE) {
+    // Closing the main window (Alt+F4, the taskbar, another program) ends the program.
+    PostQuitMessage(0);
+    return 0;
+  }
   return TForm::HandleMessage(msg, wParam, lParam);
 }
 

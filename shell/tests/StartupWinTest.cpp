@@ -66,6 +66,15 @@ HWND WaitForMainWindow(HANDLE process) {
   return nullptr;
 }
 
+// The main window exists before it is shown: it is made first, then filled.
+bool WaitVisible(HWND hwnd, HANDLE process) {
+  for (int i = 0; i < 400; ++i) {
+    if (IsWindowVisible(hwnd)) return true;
+    if (WaitForSingleObject(process, 50) == WAIT_OBJECT_0) return false;
+  }
+  return false;
+}
+
 void CloseAndWait(HWND hwnd, HANDLE process) {
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
@@ -77,7 +86,7 @@ TEST(Startup, SecondInstanceRaisesTheFirstAndEnds) {
   ASSERT_TRUE(first.Valid());
   HWND window = WaitForMainWindow(first.Get());
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(WaitVisible(window, first.Get()));
   UniqueHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, kInstanceMutexName));
   EXPECT_TRUE(mutex.Valid());
 
@@ -106,7 +115,7 @@ TEST(Startup, AskSwitchInAnyCaseHidesTheWindow) {
   ASSERT_TRUE(process.Valid());
   HWND window = WaitForMainWindow(process.Get());
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(WaitVisible(window, process.Get()));
   CloseAndWait(window, process.Get());
 }
 

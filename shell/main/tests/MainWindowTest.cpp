@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "controls/tests/TestForm.h"
+#include "controls/Picture.h"
 #include "repair/OpenAddress.h"
+#include "shell/main/CompanionPicture.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
@@ -140,6 +142,37 @@ TEST_F(MainWindow, TileBackAndQuestionPageButtonsMoveBetweenPages) {
   EXPECT_EQ(main_->VisiblePage(), pgHomeNo);
   main_->SwitchPage(42);
   EXPECT_EQ(main_->VisiblePage(), -1) << "a number outside the pages hides them all";
+}
+
+TEST_F(MainWindow, ThumbnailsShowTheFramesOfTheScreenshotStrip) {
+  TFixObject* three = nullptr;
+  TFixObject* one = nullptr;
+  for (int i = 0; i < main_->FixHelper()->IssueCount(); ++i) {
+    TFixObject* issue = main_->FixHelper()->IssueAt(i);
+    if (issue->ImageCount == 3 && !three) three = issue;
+    if (issue->ImageCount == 1 && !one) one = issue;
+  }
+  ASSERT_TRUE(three && one);
+  ASSERT_FALSE(three->ImageFile.empty()) << "the issue pictures are staged";
+  ClickTile(three);
+  TFrmProblem& page = Problem();
+  ASSERT_EQ(page.lv.Count(), 3);
+  EXPECT_EQ(page.il1.Count(), 3);
+  ASSERT_EQ(page.ShotFrames.size(), 3u);
+  const Bitmap32 strip = LoadPicture(three->ImageFile);
+  EXPECT_EQ(page.imgshot.Picture(), SliceFrame(strip, 3, 0));
+  RECT r = page.lv.ItemRect(2);
+  ClickAt(page.lv.Handle(), At((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  ASSERT_EQ(page.imgshot.Picture().Width(), strip.Width() / 3);
+  EXPECT_EQ(page.imgshot.Picture(), SliceFrame(strip, 3, 2)) << "the right third of the strip";
+
+  ClickButton(page.btnback);
+  ClickTile(one);
+  ASSERT_EQ(page.lv.Count(), 1);
+  const Bitmap32 shown = page.imgshot.Picture();
+  r = page.lv.ItemRect(0);
+  ClickAt(page.lv.Handle(), At((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  EXPECT_EQ(page.imgshot.Picture(), shown);
 }
 
 TEST_F(MainWindow, DecliningTheConfirmationStartsNothing) {
