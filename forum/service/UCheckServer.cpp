@@ -1,0 +1,156 @@
+#include "forum/service/UCheckServer.h"
+
+#include "forum/service/LaunchInUserSession.h"
+#include "forum/service/ServiceSwitches.h"
+#include "forum/service/ServiceTipList.h"
+#include "platform/win/Handles.h"
+#include "platform/win/ProfileIni.h"
+#include "platform/win/WorkerThread.h"
+
+namespace omk {
+namespace {
+
+TOrvelMendkitTip* g_service = nullptr;  // the one service of the program, for the timer
+
+constexpr wchar_t kDataKey[] = L"SOFTWARE\\Orvelsoft\\OrvelMendkit";
+constexpr wchar_t kNotifier[] = L"Tipflare.exe";
+
+DWORD IntervalFromArguments(const std::vector<std::wstring>& args, DWORD fallback) {
+  const std::wstring prefix = L"/interval=";
+  for (const auto& arg : args) {
+    if (arg.size() > prefix.size() && _wcsnicmp(arg.c_str(), prefix.c_str(), prefix.size()) == 0) {
+      long value = wcstol(arg.c_str() + prefix.size(), nullptr, 10);
+      if (value > 0) return static_cast<DWORD>(value);
+    }
+  }
+  return fallback;
+}
+
+// Writes text in the system's 8-bit code page, replacing the file as a whole.
+bool WriteAnsiFile(const std::wstring& path, const std::wstring& text) {
+  std::string bytes;
+  if (!text.empty()) {
+    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    bytes.resize(n > 0 ? n : 0);
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+  }
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD written = 0;
+  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+}  // namespace
+
+std::wstring ReadDataFolder() {
+  UniqueRegKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDataKey, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return L"";
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExW(key.Get(), L"Data Path", nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || size < sizeof(wchar_t)) {
+    return L"";
+  }
+  std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD capacity = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(key.Get(), L"Data Path", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &capacity) !=
+      ERROR_SUCCESS) {
+    return L"";
+  }
+  value.resize(wcsnlen(value.c_str(), value.size()));
+  if (!value.empty() && value.back() != L'\\') value += L'\\';
+  return value;
+}
+
+ServiceDefinition TOrvelMendkitTip::Definition() {
+  ServiceDefinition d;
+  d.name = L"OrvelMendkitTip";
+  d.display_name = L"Orvel Mendkit Tip";
+  d.start_type = SERVICE_AUTO_START;
+  d.dependencies = {L"RpcSs"};
+  return d;
+}
+
+TOrvelMendkitTip::TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check)
+    : program_folder_(std::move(program_folder)), start_check_(std::move(start_check)) {
+  g_service = this;
+}
+
+TOrvelMendkitTip::~TOrvelMendkitTip() {
+  if (g_service == this) g_service = nullptr;
+}
+
+void TOrvelMendkitTip::ServiceExecute(ServiceControl& control) {
+  control_ = &control;
+  interval_ms_ = IntervalFromArguments(control.StartArguments(), interval_ms_);
+  if (!timer_enabled_) RunCheck();
+  // Stop requests are handled by the control handler; this loop only waits
+  // for one, so a stop is honoured at once in every state.
+  while (!control.WaitForStop(1000)) {
+  }
+}
+
+void TOrvelMendkitTip::RunCheck() {
+  if (control_ && control_->StopRequested()) return;
+  data_folder_ = ReadDataFolder();
+  if (data_folder_.empty()) {
+    StopService();
+    return;
+  }
+  ProfileIni tips(data_folder_ + L"Tip.ini");
+  records_ = ReadServiceTipList(tips);
+  if (records_.empty()) {
+    EnablePollTimer();
+    return;
+  }
+  start_check_(TopicIdList(records_), [this](const std::string& reply) { EvaluateReply(reply); });
+}
+
+void TOrvelMendkitTip::EvaluateReply(const std::string& reply) {
+  if (control_ && control_->StopRequested()) return;
+  // A failed request or an empty reply is tried again a minute later.
+  NewReplies found = FindNewReplies(records_, reply);
+  if (!found.Found()) {
+    EnablePollTimer();
+    return;
+  }
+  WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found));
+  LaunchNotifier(found.last_position);
+  StopService();
+}
+
+void TOrvelMendkitTip::LaunchNotifier(int position) {
+  std::wstring path = program_folder_ + kNotifier;
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  // Quoted, so that a folder with blanks cannot start another program.
+  LaunchInUserSession(L"\"" + path + L"\" -" + std::to_wstring(position), true, false);
+}
+
+void TOrvelMendkitTip::StopService() {
+  if (control_) control_->RequestStop();
+}
+
+void TOrvelMendkitTip::EnablePollTimer() {
+  timer_enabled_ = true;
+  DWORD interval = interval_ms_;
+  UiThread::Post([this, interval] {
+    if (timer_id_) KillTimer(nullptr, timer_id_);
+    timer_id_ = SetTimer(nullptr, 0, interval, TimerProc);
+  });
+}
+
+void CALLBACK TOrvelMendkitTip::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  TOrvelMendkitTip* self = g_service;
+  if (!self || self->timer_id_ != id) return;
+  self->timer_id_ = 0;
+  self->timer_enabled_ = false;
+  try {
+    self->RunCheck();
+  } catch (...) {
+    // A check that fails leaves the service waiting for the next start.
+  }
+}
+
+}  // namespace omk
