@@ -4,13 +4,5 @@
 
 namespace omk {
 
-bool FixIELinkError(TFixObject&) { return false; }
-bool FixIESlow(TFixObject&) { return false; }
-bool FixNODefBrowser(TFixObject&) { return false; }
-bool RunSweepsuite(TFixObject&, SweepsuiteMode) { return false; }
-bool FixLowerMem(TFixObject&) { return false; }
-bool FixRenewPC(TFixObject&) { return false; }
-bool FixIESmall(TFixObject&) { return false; }
-bool FixIETitleError(TFixObject&) { return false; }
 
 }  // namespace omk

@@ -82,30 +82,12 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
   DWORD lastIndex_ = 0;
 };
 
-class RepairTest : public ::testing::Test {
+class RepairTest : public test::RecordingRepairTest {
  protected:
-  void SetUp() override {
-    RepairActions actions;
-    actions.RunHidden = [this](const std::wstring& line) {
-      Commands.push_back(line);
-      if (DuringRun) DuringRun(line);
-      return 0;
-    };
-    SetRepairActionsForTest(actions);
-  }
   void TearDown() override {
-    SetRepairActionsForTest({});
+    test::RecordingRepairTest::TearDown();
     SetDeviceInstallerForTest(nullptr);
   }
-  void Run(TIssueType type) {
-    issue_.FixType = type;
-    issue_.DoFix();
-  }
-  std::vector<std::wstring> Commands;
-  std::function<void(const std::wstring&)> DuringRun;
-
- private:
-  TFixObject issue_;
 };
 
 using FixDNSErrorTest = RepairTest;

@@ -8,6 +8,8 @@
 //   sleep MS FLAGFILE          sleeps, then creates FLAGFILE
 //   waitfile PATH              waits up to 20 s for PATH to exist; 0 when it came
 //   exit CODE                  exits with CODE
+//   -OneKeyClean, -BootStartup the cleaning product's stand-in: starts "sleep 300
+//                              done-MODE.txt" (beside the program) and exits
 //   (no arguments)             exits with 3
 #include <windows.h>
 #include <shellapi.h>
@@ -43,6 +45,20 @@ int Run(int argc, wchar_t** argv) {
     });
     omk::OpenAddress(nullptr, argv[3]);
     WriteFileText(argv[2], seen);
+    return 0;
+  }
+  if ((command == L"-OneKeyClean" || command == L"-BootStartup") && argc == 2) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring flag = self;
+    flag = flag.substr(0, flag.find_last_of(L'\\') + 1) + L"done-" + command + L".txt";
+    std::wstring line = std::wstring(L"\"") + self + L"\" sleep 300 \"" + flag + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return 1;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
     return 0;
   }
   if (command == L"spawn" && argc == 4) {

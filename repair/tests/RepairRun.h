@@ -3,10 +3,15 @@
 // version and reading back what it did.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/win/Handles.h"
+#include "repair/RepairActions.h"
+#include "repair/uPCFixHelper.h"
 #include "repair/tests/TestSupport.h"
 
 namespace omk::test {
@@ -55,5 +60,29 @@ inline std::wstring Expanded(const wchar_t* text) {
   const DWORD length = ExpandEnvironmentStringsW(text, buffer, MAX_PATH);
   return length && length <= MAX_PATH ? std::wstring(buffer) : std::wstring(text);
 }
+
+// Runs repairs in this process with the console tools recorded, not run.
+class RecordingRepairTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RepairActions actions;
+    actions.RunHidden = [this](const std::wstring& line) {
+      Commands.push_back(line);
+      if (DuringRun) DuringRun(line);
+      return 0;
+    };
+    SetRepairActionsForTest(actions);
+  }
+  void TearDown() override { SetRepairActionsForTest({}); }
+  void Run(TIssueType type) {
+    issue_.FixType = type;
+    issue_.DoFix();
+  }
+  std::vector<std::wstring> Commands;
+  std::function<void(const std::wstring&)> DuringRun;
+
+ private:
+  TFixObject issue_;
+};
 
 }  // namespace omk::test

@@ -7,6 +7,8 @@
 //     --no-shell       no shell process runs at the start
 //     --real-tools     run the console tools for real (still recorded)
 // Log lines (UTF-16): "run|COMMAND", "start|PATH", finally "reboot|0" or "reboot|1".
+//   repair_runner LOGFILE restorepoint
+//     creates a restore point with System Restore played by a stand-in that succeeds
 // Exit code 0 when the repair ran, 2 for bad arguments.
 #include <windows.h>
 #include <shellapi.h>
@@ -17,6 +19,7 @@
 #include "repair/NamespaceRepair.h"
 #include "repair/Processes.h"
 #include "repair/RepairActions.h"
+#include "repair/USysRestoreFuns.h"
 #include "repair/uPCFixHelper.h"
 
 namespace {
@@ -33,6 +36,16 @@ void Log(const std::wstring& line) {
 int Run(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
   g_log = argv[1];
+  if (std::wstring(argv[2]) == L"restorepoint") {
+    omk::RestoreCalls calls;
+    calls.SetRestorePoint = [](RESTOREPOINTINFOW*, STATEMGRSTATUS* status) {
+      status->nStatus = 0;
+      return TRUE;
+    };
+    omk::SetRestoreCallsForTest(calls);
+    int64_t sequence = 0;
+    return omk::CreateRestorePoint(L"Created by Orvel Mendkit", sequence) == 0 ? 0 : 1;
+  }
   const omk::TIssueType type = omk::ParseIssueType(argv[2]);
   if (type == omk::itUnknown) return 2;
   bool shellRunning = true, realTools = false;

@@ -1,0 +1,166 @@
+// The Internet Explorer repairs: re-registering the browser's libraries,
+// disabling add-ons, making it the default browser, and resetting its window
+// placement and title.
+#include "repair/IERepairs.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/Handles.h"
+#include "repair/FileSystem.h"
+#include "repair/FixRoutines.h"
+#include "repair/HeldFile.h"
+#include "repair/Registry.h"
+#include "repair/RepairActions.h"
+#include "repair/ResourceFile.h"
+#include "repair/SystemEnvironment.h"
+#include "repair/TIESweeper.h"
+#include "repair/TextCase.h"
+#include "repair/WindowsFacts.h"
+
+namespace omk {
+namespace {
+
+const wchar_t kIEMain[] = L"Software\\Microsoft\\Internet Explorer\\Main";
+
+std::wstring BrowserProgramFile() {
+  return IsWin64() ? L"%ProgramW6432%\\Internet Explorer\\iexplore.exe"
+                   : L"%programfiles%\\Internet Explorer\\iexplore.exe";
+}
+
+struct AssociationValue {
+  const wchar_t* Name;  // empty: the default value
+  bool IsNumber;
+  std::wstring Text;
+  DWORD Number;
+};
+
+struct AssociationKey {
+  const wchar_t* Path;
+  std::vector<AssociationValue> Values;
+};
+
+AssociationValue Text(const wchar_t* name, std::wstring text) { return {name, false, std::move(text), 0}; }
+AssociationValue Number(const wchar_t* name, DWORD number) { return {name, true, L"", number}; }
+
+// The associations Windows XP keeps under the user's classes. The open
+// commands end in a double quote that opens nothing, as Windows XP's own do.
+std::vector<AssociationKey> XPAssociations(const std::wstring& browser) {
+  const std::wstring ftpCommand = L"\"" + browser + L"\" %1\"";
+  const std::wstring httpCommand = L"\"" + browser + L"\" -nohome\"";
+  const std::wstring dde = L"\"%1\",,-1,0,,,,";
+  const wchar_t* sourceFilter = L"{E436EBB6-524F-11CE-9F53-0020AF0BA770}";
+  const std::vector<AssociationValue> htmlFile = {Text(L"", L"htmlfile"), Text(L"Content Type", L"text/html"),
+                                                  Text(L"PerceivedType", L"text")};
+  const std::vector<AssociationValue> ddeValues = {Text(L"", dde), Text(L"NoActivateHandler", L"")};
+  return {
+      {L".htm", htmlFile},
+      {L".html", htmlFile},
+      {L"ftp",
+       {Text(L"", L"URL:File Transfer Protocol"), Text(L"URL Protocol", L""), Number(L"EditFlags", 2),
+        Text(L"ShellFolder", L"{63da6ec0-2e98-11cf-8d82-444553540000}")}},
+      {L"ftp\\shell", {Text(L"", L"open")}},
+      {L"ftp\\shell\\open\\command", {Text(L"", ftpCommand)}},
+      {L"ftp\\shell\\open\\ddeexec", ddeValues},
+      {L"http",
+       {Text(L"", L"URL:HyperText Transfer Protocol"), Text(L"URL Protocol", L""), Number(L"EditFlags", 2),
+        Text(L"Source Filter", sourceFilter)}},
+      {L"http\\shell", {Text(L"", L"open")}},
+      {L"http\\shell\\open\\command", {Text(L"", httpCommand)}},
+      {L"http\\shell\\open\\ddeexec", ddeValues},
+      {L"https",
+       {Text(L"", L"URL:HyperText Transfer Protocol with Privacy"), Text(L"URL Protocol", L""),
+        Number(L"EditFlags", 2), Text(L"Source Filter", sourceFilter)}},
+      {L"https\\shell", {Text(L"", L"open")}},
+      {L"https\\shell\\open\\command", {Text(L"", httpCommand)}},
+      {L"https\\shell\\open\\ddeexec", ddeValues},
+  };
+}
+
+void WriteAssociations(const std::vector<AssociationKey>& keys, const std::wstring& prefix, REGSAM view) {
+  for (const AssociationKey& entry : keys) {
+    UniqueRegKey key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, (prefix + entry.Path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | view, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+      continue;
+    for (const AssociationValue& value : entry.Values) {
+      if (value.IsNumber)
+        RegSetValueExW(key.Get(), value.Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.Number),
+                       sizeof(value.Number));
+      else
+        RegSetValueExW(key.Get(), value.Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.Text.c_str()),
+                       static_cast<DWORD>((value.Text.size() + 1) * sizeof(wchar_t)));
+    }
+  }
+}
+
+void SetIEAsDefaultOnXP() {
+  const std::wstring browser = ExpandNamedFolders(BrowserProgramFile());
+  if (!FileExistsEx(browser)) return;
+  const std::vector<AssociationKey> keys = XPAssociations(browser);
+  WriteAssociations(keys, L"Software\\Classes\\", IsWin64() ? KEY_WOW64_64KEY : 0);
+  if (IsWin64()) WriteAssociations(keys, L"Software\\Classes\\Wow6432Node\\", KEY_WOW64_32KEY);
+}
+
+}  // namespace
+
+bool FixIELinkError(TFixObject&) {
+  for (const wchar_t* library : {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll", L"Urlmon.dll",
+                                 L"Msjava.dll", L"Browseui.dll", L"Shell32.dll"})
+    RunHiddenAndWait(std::wstring(L"regsvr32 /s ") + library);
+  return true;
+}
+
+bool FixIESlow(TFixObject&) {
+  TIESweeper sweeper;
+  sweeper.ScanHelperObjects();
+  sweeper.ScanToolbars();
+  sweeper.ScanExtensions();
+  for (int i = 0; i < sweeper.Count(); ++i) {
+    const TPlugItem* item = sweeper.Item(i);
+    if (!item->Disabled) TIESweeper::SetAddonEnabled(item->Identifier, false);
+  }
+  return true;
+}
+
+void SetIEAsDefault() {
+  const std::wstring path = ExpandNamedFolders(L"%temp%") + L"\\IEASDEF.reg";
+  std::string bytes;
+  std::unique_ptr<HeldFile> held;
+  if (RemoveStaleFile(path) && ReadResourceBytes(L"IEDEF", L"DATA", bytes))
+    held = std::make_unique<HeldFile>(path, bytes);
+  if (CurrentWindowsVersion().Major == 5) {
+    SetIEAsDefaultOnXP();
+    return;
+  }
+  if (!held || !held->Held()) return;
+  // Quoted: the temporary folder lies below the user's profile, whose name may hold blanks.
+  FsRedirectionOff redirection;
+  RunHiddenAndWait(L"regedit /s \"" + path + L"\"");
+}
+
+bool FixNODefBrowser(TFixObject&) {
+  const std::wstring command = L"\"" + ExpandEnv(BrowserProgramFile()) + L"\" -nohome";
+  for (const wchar_t* key :
+       {L"IE.FTP\\shell\\open\\command", L"IE.HTTP\\shell\\open\\command", L"IE.HTTPS\\shell\\open\\command"}) {
+    if (LowerText(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
+      RegWriteString(HKEY_CLASSES_ROOT, key, L"", command);
+  }
+  SetIEAsDefault();
+  return true;
+}
+
+bool FixIESmall(TFixObject&) {
+  RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
+  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement")) RunHiddenAndWait(L"gpupdate /force");
+  return true;
+}
+
+bool FixIETitleError(TFixObject&) {
+  return RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window Title", L"Windows Internet Explorer");
+}
+
+}  // namespace omk

@@ -1,0 +1,13 @@
+#pragma once
+// Data built into the program as resources.
+#include <string>
+
+namespace omk {
+
+// The bytes of a resource of the program file; false when it is missing.
+bool ReadResourceBytes(const std::wstring& name, const std::wstring& type, std::string& bytes);
+// Writes the resource's bytes to path and answers whether the file then
+// exists; any failure answers false.
+bool ExtractResourceFile(const std::wstring& name, const std::wstring& type, const std::wstring& path);
+
+}  // namespace omk

@@ -1,0 +1,212 @@
+// System Restore: the calls Wine has only as placeholders are played by
+// stand-ins; the question, error and busy indicator by a recording window layer.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "repair/Registry.h"
+#include "repair/USysRestoreFuns.h"
+#include "repair/tests/RepairRun.h"
+
+namespace omk {
+namespace {
+
+TEST(RestoreStatusText, NamesTheKnownCodesAndGivesOthersInDecimal) {
+  const struct {
+    DWORD code;
+    const wchar_t* text;
+  } cases[] = {{0, L"Call Successful."},
+               {10, L"The function was called in safe mode."},
+               {13, L"The sequence number is invalid."},
+               {80, L"Pending file rename operations exist."},
+               {112, L"System Restore is in Standby Mode because disk space is low."},
+               {1058, L"System Restore is disabled."},
+               {1359, L"An internal error occurred."},
+               {1460, L"The call timed out."},
+               {5, L"5"}};
+  for (const auto& c : cases) EXPECT_EQ(RestoreStatusText(c.code), c.text);
+}
+
+// System Restore as Windows answers: a probe (END_NESTED_SYSTEM_CHANGE) that
+// fails with 1058 while it is off, and a creation with a chosen outcome.
+struct FakeRestore {
+  bool enabled = true;
+  DWORD probeFailure = 0;     // status of a failing probe while enabled; 0: the probe succeeds
+  BOOL createResult = TRUE;
+  DWORD createStatus = 0;
+  int enableCalls = 0;
+  std::vector<RESTOREPOINTINFOW> created;
+
+  void Install() {
+    RestoreCalls calls;
+    calls.Supported = [] { return true; };
+    calls.EnableThroughWmi = [this] {
+      ++enableCalls;
+      enabled = true;
+      return true;
+    };
+    calls.SetRestorePoint = [this](RESTOREPOINTINFOW* info, STATEMGRSTATUS* status) -> BOOL {
+      if (info->dwEventType == END_NESTED_SYSTEM_CHANGE) {
+        if (!enabled) status->nStatus = ERROR_SERVICE_DISABLED;
+        else status->nStatus = probeFailure;
+        return enabled && probeFailure == 0;
+      }
+      created.push_back(*info);
+      status->nStatus = createStatus;
+      status->llSequenceNumber = 77;
+      return createResult;
+    };
+    SetRestoreCallsForTest(calls);
+  }
+};
+
+class RestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.Install(); }
+  void TearDown() override { SetRestoreCallsForTest({}); }
+  FakeRestore fake;
+};
+
+TEST_F(RestoreTest, OnlyStatus1058MeansDisabled) {
+  std::wstring text;
+  EXPECT_TRUE(IsRestoreEnabled(text));
+  fake.probeFailure = 1460;
+  EXPECT_TRUE(IsRestoreEnabled(text));
+  EXPECT_EQ(text, L"The call timed out.");
+  fake.enabled = false;
+  EXPECT_FALSE(IsRestoreEnabled(text));
+  EXPECT_EQ(text, L"System Restore is disabled.");
+}
+
+TEST_F(RestoreTest, CreationReportsItsStatusAndAFailureWithStatusZero) {
+  int64_t sequence = 0;
+  EXPECT_EQ(CreateRestorePoint(L"Created by Orvel Mendkit", sequence), 0u);
+  EXPECT_EQ(sequence, 77);
+  ASSERT_EQ(fake.created.size(), 1u);
+  EXPECT_EQ(fake.created[0].dwEventType, static_cast<DWORD>(BEGIN_SYSTEM_CHANGE));
+  EXPECT_EQ(fake.created[0].dwRestorePtType, static_cast<DWORD>(APPLICATION_INSTALL));
+  EXPECT_EQ(fake.created[0].llSequenceNumber, 0);
+  EXPECT_STREQ(fake.created[0].szDescription, L"Created by Orvel Mendkit");
+
+  fake.createResult = FALSE;
+  fake.createStatus = 112;
+  EXPECT_EQ(CreateRestorePoint(L"x", sequence), 112u);
+  fake.createStatus = 0;
+  EXPECT_NE(CreateRestorePoint(L"x", sequence), 0u) << "a failing call is a failure whatever its status says";
+
+  const std::wstring longText(300, L'd');
+  CreateRestorePoint(longText, sequence);
+  EXPECT_EQ(std::wstring(fake.created.back().szDescription), longText.substr(0, 127));
+}
+
+// The window layer as the main window provides it, recording what it was asked.
+class RecordingUi : public RestorePointUi {
+ public:
+  bool answer = true;
+  std::vector<std::wstring> shown;
+  HWND busy = nullptr;
+  int busyResult = -99;
+
+  std::wstring Text(const wchar_t*, const wchar_t*, const wchar_t* fallback) override { return fallback; }
+  bool AskYesNo(const std::wstring& text, const std::wstring& caption) override {
+    shown.push_back(L"ask|" + caption + L"|" + text);
+    return answer;
+  }
+  void ShowError(const std::wstring& text, const std::wstring& caption) override {
+    shown.push_back(L"error|" + caption + L"|" + text);
+  }
+  HWND PrepareBusy(const std::wstring& text) override {
+    shown.push_back(L"busy|" + text);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = L"OmkTestBusy";
+    RegisterClassW(&windowClass);
+    busy = CreateWindowExW(0, L"OmkTestBusy", text.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(busy, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return busy;
+  }
+  int ShowBusyModal() override {
+    MSG msg;
+    while (busy && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return busyResult;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<RecordingUi*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_CLOSE) {
+      if (lParam != kRestoreDoneMark) return 0;  // the user cannot close it
+      self->busyResult = static_cast<int>(wParam);
+      DestroyWindow(window);
+      self->busy = nullptr;
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+};
+
+const wchar_t kBusy[] = L"busy|Creating a system restore point...";
+const wchar_t kFailure[] = L"error|Error|Failure to create restore point.";
+const wchar_t kQuestion[] = L"ask|Confirm|System Restore is disabled. Do you want to enable system restore?";
+
+TEST_F(RestoreTest, BeforeTheRenewRepairAPointIsMadeBehindTheBusyIndicator) {
+  RecordingUi ui;
+  EXPECT_TRUE(CreateRestorePointBeforeRepair(ui));
+  EXPECT_EQ(ui.shown, std::vector<std::wstring>{kBusy});
+  ASSERT_EQ(fake.created.size(), 1u);
+  EXPECT_STREQ(fake.created[0].szDescription, L"Created by Orvel Mendkit");
+}
+
+TEST_F(RestoreTest, AFailedCreationShowsTheError) {
+  fake.createResult = FALSE;
+  fake.createStatus = 1460;
+  RecordingUi ui;
+  EXPECT_FALSE(CreateRestorePointBeforeRepair(ui));
+  EXPECT_EQ(ui.shown, (std::vector<std::wstring>{kBusy, kFailure}));
+}
+
+TEST_F(RestoreTest, WhenDisabledItAsksAndEnablesOnlyOnYes) {
+  fake.enabled = false;
+  RecordingUi declining;
+  declining.answer = false;
+  EXPECT_FALSE(CreateRestorePointBeforeRepair(declining));
+  EXPECT_EQ(declining.shown, std::vector<std::wstring>{kQuestion});
+  EXPECT_TRUE(fake.created.empty());
+  EXPECT_EQ(fake.enableCalls, 0);
+
+  RecordingUi agreeing;
+  EXPECT_TRUE(CreateRestorePointBeforeRepair(agreeing));
+  EXPECT_EQ(agreeing.shown, (std::vector<std::wstring>{kQuestion, kBusy}));
+  EXPECT_EQ(fake.enableCalls, 1);
+  EXPECT_EQ(fake.created.size(), 1u);
+}
+
+TEST(CreateRestorePointBeforeRepair, UnsupportedWindowsSkipsSilently) {
+  RestoreCalls calls;
+  calls.Supported = [] { return false; };
+  SetRestoreCallsForTest(calls);
+  RecordingUi ui;
+  EXPECT_FALSE(CreateRestorePointBeforeRepair(ui));
+  EXPECT_TRUE(ui.shown.empty());
+  SetRestoreCallsForTest({});
+}
+
+TEST(AllowFrequentRestorePoints, WritesTheTwoValuesOnWindows8Only) {
+  const wchar_t* key = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+  const struct {
+    const wchar_t* version;
+    bool written;
+  } cases[] = {{L"win8", true}, {L"win81", false}, {L"win7", false}};
+  for (const auto& c : cases) {
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+    RegWriteString(HKEY_LOCAL_MACHINE, key, L"ScopeSnapshots", L"text of another type");
+    ASSERT_EQ(test::RunRepair(c.version, L"restorepoint").ExitCode, 0);
+    EXPECT_EQ(RegReadInteger(HKEY_LOCAL_MACHINE, key, L"SystemRestorePointCreationFrequency", -1), c.written ? 0 : -1)
+        << c.version;
+    EXPECT_EQ(RegReadInteger(HKEY_LOCAL_MACHINE, key, L"ScopeSnapshots", -1), c.written ? 0 : -1) << c.version;
+  }
+  RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+}
+
+}  // namespace
+}  // namespace omk
