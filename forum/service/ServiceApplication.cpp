@@ -5,6 +5,7 @@
 
 #include "forum/service/ServiceSwitches.h"
 #include "platform/win/Handles.h"
+#include "platform/win/OwnProcess.h"
 
 namespace omk {
 namespace {
@@ -31,19 +32,6 @@ std::wstring DependencyList(const std::vector<std::wstring>& names) {
   }
   list.push_back(L'\0');
   return list;
-}
-
-std::wstring OwnPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return L"";
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
 }
 
 // The one running service of this process: its status, its stop event and
@@ -186,7 +174,7 @@ int ServiceApplication::Run(const std::vector<std::wstring>& args) {
   ServiceSwitches switches = ParseServiceSwitches(args);
   if (switches.install || switches.uninstall) {
     std::wstring error;
-    bool ok = switches.install ? Install(definition_, OwnPath(), &error) : Uninstall(definition_, &error);
+    bool ok = switches.install ? Install(definition_, ExecutablePath(), &error) : Uninstall(definition_, &error);
     if (!switches.silent) {
       if (ok) {
         ShowMessage(switches.install ? L"Service installed successfully." : L"Service uninstalled successfully.",

@@ -2,18 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/win/OwnProcess.h"
+
 namespace omk {
-namespace {
-
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH * 4] = {};
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-  std::wstring text(path, n);
-  size_t slash = text.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : text.substr(0, slash + 1);
-}
-
-}  // namespace
 
 ServerSettings LoadServerSettings(const std::wstring& program_folder) {
   const std::wstring file = program_folder + L"Servers.ini";
@@ -33,7 +24,7 @@ ServerSettings LoadServerSettings(const std::wstring& program_folder) {
 }
 
 const ServerSettings& ProgramServerSettings() {
-  static const ServerSettings settings = LoadServerSettings(OwnFolder());
+  static const ServerSettings settings = LoadServerSettings(ExecutableFolder());
   return settings;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/OwnProcess.h"
+
 #include "shell/StartupDecision.h"
 
 namespace omk {
@@ -26,10 +28,7 @@ unsigned WindowsMajorVersion();
 bool IsWindows10OrLater();
 
 // Full path of the running executable, and its folder with a trailing backslash.
-std::wstring ExecutablePath();
-std::wstring ExecutableFolder();
 // The command-line arguments after the program name.
-std::vector<std::wstring> CommandLineArguments();
 
 // Gathers the inputs of the start-up decision from the system; false when the
 // administrator test could not be set up (the start then ends).
