@@ -102,7 +102,11 @@ void SetIEAsDefaultOnXP() {
   if (!FileExistsEx(browser)) return;
   const std::vector<AssociationKey> keys = XPAssociations(browser);
   WriteAssociations(keys, L"Software\\Classes\\", IsWin64() ? KEY_WOW64_64KEY : 0);
-  if (IsWin64()) WriteAssociations(keys, L"Software\\Classes\\Wow6432Node\\", KEY_WOW64_32KEY);
+  // The copy that 32-bit programs read on 64-bit Windows XP. Named by its full
+  // path in the 64-bit view, which applies no redirection: a 32-bit-view open
+  // of a path that already names Wow6432Node is redirected a second time by
+  // some registry implementations (Wine nests new keys in Wow6432Node\Wow6432Node).
+  if (IsWin64()) WriteAssociations(keys, L"Software\\Classes\\Wow6432Node\\", KEY_WOW64_64KEY);
 }
 
 }  // namespace

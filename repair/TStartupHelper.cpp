@@ -57,6 +57,12 @@ bool OpenTaskScheduler(ComPtr<ITaskScheduler>& scheduler) {
                                     reinterpret_cast<void**>(scheduler.Put())));
 }
 
+// The enumeration names each work item by its file, "name.job"; Activate and
+// Delete want the work item's name, which Wine insists on.
+std::wstring WorkItemName(const std::wstring& fileName) {
+  return HasExtension(fileName, L".job") ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
 std::wstring TakeCoText(LPWSTR text) {
   std::wstring result = text ? text : L"";
   CoTaskMemFree(text);
@@ -195,7 +201,7 @@ void TStartupHelper::CollectScheduledTasks() {
       if (names) CoTaskMemFree(names);
       break;
     }
-    const std::wstring name = TakeCoText(names[0]);
+    const std::wstring name = WorkItemName(TakeCoText(names[0]));
     CoTaskMemFree(names);
     ComPtr<ITask> task;
     if (FAILED(scheduler->Activate(name.c_str(), IID_ITask, reinterpret_cast<IUnknown**>(task.Put())))) continue;

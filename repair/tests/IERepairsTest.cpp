@@ -161,7 +161,11 @@ std::wstring ReadInView(HKEY root, const std::wstring& path, const wchar_t* name
   DWORD size = sizeof(data) - sizeof(wchar_t), type = 0;
   if (RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
     return L"(no value)";
-  if (type == REG_DWORD) return L"#" + std::to_wstring(*reinterpret_cast<DWORD*>(data));
+  if (type == REG_DWORD) {
+    DWORD number = 0;
+    memcpy(&number, data, sizeof(number));
+    return L"#" + std::to_wstring(number);
+  }
   return data;
 }
 
@@ -202,14 +206,18 @@ TEST(FixNODefBrowser, OnWindows7RewritesForeignCommandsAndImportsTheAssociationF
   DeleteFileW(stale.c_str());
 }
 
-// Disabled until fixed: the values are right in the 64-bit view, but reading
-// "Software\Classes\Wow6432Node" through the 32-bit view finds no key under
-// Wine; the test's way of reading or the repair's 32-bit write needs checking.
-TEST(FixNODefBrowser, DISABLED_OnWindowsXPWritesTheAssociationsInBothViewsAndImportsNothing) {
+// On 64-bit Windows XP the associations go to the user's classes twice: once
+// for 64-bit programs, once for 32-bit programs (Software\Classes\Wow6432Node).
+// Both copies are read at their full paths in the 64-bit view, which has no
+// redirection, and then the way a 32-bit browser reads its own classes.
+TEST(FixNODefBrowser, OnWindowsXPWritesTheAssociationsInBothViewsAndImportsNothing) {
   const std::wstring browser = test::Expanded(L"%ProgramW6432%\\Internet Explorer\\iexplore.exe");
   ASSERT_TRUE(test::Exists(browser));
   RegDeleteKeyTree(HKEY_CLASSES_ROOT, L"IE.HTTP");
   RegDeleteKeyTree(HKEY_CURRENT_USER, kUrlHttp);
+  for (const wchar_t* prefix : {L"Software\\Classes\\", L"Software\\Classes\\Wow6432Node\\"})
+    for (const wchar_t* key : {L".htm", L".html", L"ftp", L"http", L"https", L"Wow6432Node"})
+      RegDeleteKeyTree(HKEY_CURRENT_USER, prefix + std::wstring(key));
 
   const test::RepairRun run = test::RunRepair(L"winxp", L"itNODefBrowser");
   ASSERT_EQ(run.ExitCode, 0);
@@ -217,24 +225,36 @@ TEST(FixNODefBrowser, DISABLED_OnWindowsXPWritesTheAssociationsInBothViewsAndImp
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kUrlHttp));
   EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, L"IE.HTTP\\shell\\open\\command", L""), L"\"" + browser + L"\" -nohome");
 
-  for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
-    const std::wstring prefix = view == KEY_WOW64_64KEY ? L"Software\\Classes\\" : L"Software\\Classes\\Wow6432Node\\";
+  struct Copy {
+    const wchar_t* prefix;
+    REGSAM view;
+  } copies[] = {{L"Software\\Classes\\", KEY_WOW64_64KEY},
+                {L"Software\\Classes\\Wow6432Node\\", KEY_WOW64_64KEY},
+                {L"Software\\Classes\\", KEY_WOW64_32KEY}};
+  for (const Copy& copy : copies) {
+    SCOPED_TRACE(testing::Message() << copy.prefix << (copy.view == KEY_WOW64_32KEY ? " 32-bit view" : ""));
     auto read = [&](const wchar_t* key, const wchar_t* name) {
-      return ReadInView(HKEY_CURRENT_USER, prefix + key, name, view);
+      return ReadInView(HKEY_CURRENT_USER, copy.prefix + std::wstring(key), name, copy.view);
     };
     EXPECT_EQ(read(L"http\\shell\\open\\command", L""), L"\"" + browser + L"\" -nohome\"");
     EXPECT_EQ(read(L"https\\shell\\open\\command", L""), L"\"" + browser + L"\" -nohome\"");
     EXPECT_EQ(read(L"ftp\\shell\\open\\command", L""), L"\"" + browser + L"\" %1\"");
     EXPECT_EQ(read(L"ftp\\shell\\open\\ddeexec", L""), L"\"%1\",,-1,0,,,,");
     EXPECT_EQ(read(L"ftp\\shell\\open\\ddeexec", L"NoActivateHandler"), L"");
+    EXPECT_EQ(read(L"http\\shell\\open\\ddeexec", L""), L"\"%1\",,-1,0,,,,");
     EXPECT_EQ(read(L"http", L"EditFlags"), L"#2");
+    EXPECT_EQ(read(L"http", L"URL Protocol"), L"");
     EXPECT_EQ(read(L"https", L""), L"URL:HyperText Transfer Protocol with Privacy");
     EXPECT_EQ(read(L"https", L"Source Filter"), L"{E436EBB6-524F-11CE-9F53-0020AF0BA770}");
     EXPECT_EQ(read(L"ftp", L"ShellFolder"), L"{63da6ec0-2e98-11cf-8d82-444553540000}");
     EXPECT_EQ(read(L".html", L"Content Type"), L"text/html");
+    EXPECT_EQ(read(L".htm", L""), L"htmlfile");
     EXPECT_EQ(read(L".htm", L"PerceivedType"), L"text");
     EXPECT_EQ(read(L"http\\shell", L""), L"open");
   }
+  EXPECT_EQ(ReadInView(HKEY_CURRENT_USER, L"Software\\Classes\\Wow6432Node\\Wow6432Node", L"", KEY_WOW64_64KEY),
+            L"(no key)")
+      << "the 32-bit copy was nested one level too deep";
 }
 
 }  // namespace

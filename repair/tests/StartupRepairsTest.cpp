@@ -67,6 +67,7 @@ TEST(RunSweepsuite, StartsTheProductFromThe32BitRegistrationAndWaitsForItsChild)
 const wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kRun32[] = L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const wchar_t kLoadKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 
 bool SaveShortcut(const std::wstring& link, const std::wstring& target, const std::wstring& arguments) {
@@ -116,21 +117,51 @@ bool TaskExists(const wchar_t* name) {
          SUCCEEDED(scheduler->Activate(name, IID_ITask, reinterpret_cast<IUnknown**>(task.Put())));
 }
 
+// The user's startup folder comes from "User Shell Folders"; the shell copies
+// it into "Shell Folders" (which the collection reads) whenever it looks the
+// folder up, so the test points both at its own folder.
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedStartup_ = RegReadString(HKEY_CURRENT_USER, kShellFolders, L"Startup");
-    RegWriteString(HKEY_CURRENT_USER, kShellFolders, L"Startup", folder_.Path());
+    saved_ = {ReadRaw(kUserShellFolders), ReadRaw(kShellFolders)};
+    WriteRaw(kUserShellFolders, {REG_EXPAND_SZ, folder_.Path()});
+    WriteRaw(kShellFolders, {REG_SZ, folder_.Path()});
     target_ = folder_.Path() + L"_target.exe";
     ASSERT_TRUE(test::WriteTextFile(target_, "MZ"));
   }
   void TearDown() override {
-    RegWriteString(HKEY_CURRENT_USER, kShellFolders, L"Startup", savedStartup_);
+    WriteRaw(kUserShellFolders, saved_[0]);
+    WriteRaw(kShellFolders, saved_[1]);
     DeleteFileW(target_.c_str());
+  }
+  struct Value {
+    DWORD Type;
+    std::wstring Text;
+  };
+  static Value ReadRaw(const wchar_t* key) {
+    wchar_t data[MAX_PATH * 2] = {};
+    DWORD size = sizeof(data) - sizeof(wchar_t), type = REG_NONE;
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"Startup", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type,
+                     data, &size) != ERROR_SUCCESS)
+      return {REG_NONE, L""};
+    return {type, data};
+  }
+  static void WriteRaw(const wchar_t* key, const Value& value) {
+    UniqueRegKey handle;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, handle.Put(), nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    if (value.Type == REG_NONE) {
+      RegDeleteValueW(handle.Get(), L"Startup");
+      return;
+    }
+    RegSetValueExW(handle.Get(), L"Startup", 0, value.Type, reinterpret_cast<const BYTE*>(value.Text.c_str()),
+                   static_cast<DWORD>((value.Text.size() + 1) * sizeof(wchar_t)));
   }
   ComInit com_;
   test::TempFolder folder_{L"omk_startup"};
-  std::wstring savedStartup_, target_;
+  std::vector<Value> saved_;
+  std::wstring target_;
 };
 
 const TStartupItem* Find(const TStartupHelper& helper, const std::wstring& name) {
@@ -139,10 +170,7 @@ const TStartupItem* Find(const TStartupHelper& helper, const std::wstring& name)
   return nullptr;
 }
 
-// Disabled until fixed: the batch file placed in the test's startup folder is
-// not collected ("start" is not found), in the collection or in the test's
-// folder set-up.
-TEST_F(StartupTest, DISABLED_CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
+TEST_F(StartupTest, CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
   RegWriteString(HKEY_CURRENT_USER, kRun, L"OmkTool", L"\"C:\\tools\\tool.exe\" /min");
   RegWriteString(HKEY_CURRENT_USER, kRun, L"OmkBlank", L"  ");
   RegWriteString(HKEY_LOCAL_MACHINE, kRun32, L"OmkTool32", L"C:\\tools32\\t.exe");
@@ -184,12 +212,13 @@ TEST_F(StartupTest, DISABLED_CollectsEveryKindAndTheRenewRepairDeletesWhatItColl
   for (int i = 0; i < helper.Count(); ++i) {
     const TStartupItem* item = helper.Item(i);
     if (item->Kind != 2) continue;
-    if (item->TaskName.find(L"OmkLogon") == 0) {
+    if (item->TaskName == L"OmkLogon") {
       logonTask = true;
+      EXPECT_EQ(item->DisplayName, L"OmkLogon");
       EXPECT_EQ(item->ProgramPath, target_);
       EXPECT_EQ(item->Parameters, L"/quiet");
     }
-    if (item->TaskName.find(L"OmkDaily") == 0) dailyTask = true;
+    if (item->TaskName == L"OmkDaily") dailyTask = true;
   }
   EXPECT_TRUE(logonTask);
   EXPECT_FALSE(dailyTask);
