@@ -1,0 +1,263 @@
+// Pictures of every page of the real main window, in several languages, for
+// review: build/screenshots/<language code>/<page>.png beside the staged
+// program folder. Each picture is the window's own pixels as it painted them
+// (read from its DC, so other windows cannot cover it). The checks catch a
+// page that did not paint, a switch that left the previous page on screen
+// and a language change that did not reach the page.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/Canvas32.h"
+#include "controls/Picture.h"
+#include "controls/tests/TestForm.h"
+#include "platform/win/Handles.h"
+#include "repair/OpenAddress.h"
+#include "shell/main/uMain.h"
+#include "shell/main/uProblem.h"
+#include "shell/tests/WinTestSupport.h"
+#include "shell/win/Language.h"
+#include "shell/win/UChooseLang.h"
+
+namespace omk {
+namespace {
+
+using namespace omk::test;
+
+std::wstring StageFolder() { return WinePath(OMK_STAGE_DIR_LINUX) + L"\\"; }
+
+// build/screenshots, beside the staged program folder build/OrvelMendkit.
+std::wstring ScreenshotFolder() {
+  std::wstring stage = WinePath(OMK_STAGE_DIR_LINUX);
+  return stage.substr(0, stage.find_last_of(L'\\') + 1) + L"screenshots\\";
+}
+
+// The window's pixels as it paints them now, opaque.
+Bitmap32 CaptureWindow(HWND hwnd) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  TCanvas32 canvas;
+  if (!canvas.SetSize(r.right - r.left, r.bottom - r.top)) return Bitmap32();
+  HDC source = GetWindowDC(hwnd);
+  if (!source) return Bitmap32();
+  BitBlt(canvas.Dc(), 0, 0, canvas.Width(), canvas.Height(), source, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd, source);
+  Bitmap32 picture = canvas.Pixels();  // a copy into own memory
+  picture.SetAlpha(255);               // GDI leaves the alpha channel undefined
+  return picture;
+}
+
+// A window that opens over the main window (menu, message box), laid over
+// the main window's picture where the screen shows it.
+Bitmap32 CaptureOver(HWND main, HWND over) {
+  Bitmap32 back = CaptureWindow(main);
+  Bitmap32 front = CaptureWindow(over);
+  RECT m{}, o{};
+  GetWindowRect(main, &m);
+  GetWindowRect(over, &o);
+  const int left = std::min(m.left, o.left), top = std::min(m.top, o.top);
+  Bitmap32 both(std::max(m.right, o.right) - left, std::max(m.bottom, o.bottom) - top, ArgbOf(255, 0, 0, 0));
+  both.CopyFrom(back, {0, 0, back.Width(), back.Height()}, m.left - left, m.top - top);
+  both.CopyFrom(front, {0, 0, front.Width(), front.Height()}, o.left - left, o.top - top);
+  return both;
+}
+
+// How many different colours the picture holds (a blank or one-colour
+// picture has one or two).
+size_t ColourCount(const Bitmap32& picture) {
+  std::set<uint32_t> colours;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Pixel(x, y));
+  return colours.size();
+}
+
+// Pixels that differ inside the rectangle.
+int DifferingPixels(const Bitmap32& a, const Bitmap32& b, PixelRect r) {
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) count += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+  return count;
+}
+
+struct Language {
+  const wchar_t* name;  // the language file's base name
+  const wchar_t* code;  // the folder of its pictures
+};
+
+class PageScreenshots : public testing::Test {
+ protected:
+  ComInit com_;
+  void SetUp() override {
+    SetShellOpenCallForTest([](HWND, const std::wstring&, const std::wstring&) { return true; });
+    TMainStart start;
+    start.program_folder = StageFolder();
+    start.arguments = {L"-test"};
+    start.end_process_on_destroy = false;
+    main_ = std::make_unique<TFrmOMKMain>(start);
+    main_->Show();
+    ProcessMessages();
+  }
+  void TearDown() override {
+    main_.reset();
+    SetActiveLanguageFile(L"");
+    SetShellOpenCallForTest({});
+  }
+
+  TFixObject* Issue(bool (*fits)(const TFixObject&)) {
+    for (int i = 0; i < main_->FixHelper()->IssueCount(); ++i)
+      if (fits(*main_->FixHelper()->IssueAt(i))) return main_->FixHelper()->IssueAt(i);
+    return nullptr;
+  }
+  TFixObject* IssueOfType(TIssueType type) {
+    for (int i = 0; i < main_->FixHelper()->IssueCount(); ++i)
+      if (main_->FixHelper()->IssueAt(i)->FixType == type) return main_->FixHelper()->IssueAt(i);
+    return nullptr;
+  }
+
+  // Saves the picture as <code>\<page>.png and keeps it for the checks.
+  void Keep(const Language& language, const std::wstring& page, const Bitmap32& picture) {
+    ASSERT_FALSE(picture.Empty()) << "no picture of " << std::string(page.begin(), page.end());
+    const std::wstring folder = ScreenshotFolder() + language.code + L"\\";
+    CreateDirectoryW(ScreenshotFolder().c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    EXPECT_TRUE(SavePng(picture, folder + page + L".png"));
+    shots_[language.code][page] = picture;
+  }
+  void KeepPage(const Language& language, const std::wstring& page) {
+    ProcessMessages();
+    Keep(language, page, CaptureWindow(main_->Handle()));
+  }
+
+  // Every page of the flow, in one language.
+  void ShootPages(const Language& language) {
+    main_->SwitchPage(pgHomeNo);
+    main_->ChangeLanguage(language.name);
+    ASSERT_EQ(main_->LanguageName, language.name);
+    KeepPage(language, L"home");
+
+    main_->CurrentIssue = Issue([](const TFixObject& i) { return i.ImageCount == 3; });
+    ASSERT_TRUE(main_->CurrentIssue);
+    main_->SwitchPage(pgProblemNo);
+    KeepPage(language, L"problem");
+    auto& problem = *static_cast<TFrmProblem*>(main_->Page(pgProblemNo));
+    RECT r = problem.lv.ItemRect(2);
+    ClickAt(problem.lv.Handle(), At((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    KeepPage(language, L"problem-third-frame");
+
+    main_->CurrentIssue = Issue([](const TFixObject& i) { return i.ImageCount == 1 && !i.ReadLink.empty(); });
+    ASSERT_TRUE(main_->CurrentIssue);
+    main_->SwitchPage(pgProblemNo);
+    KeepPage(language, L"problem-tutorial-link");
+
+    main_->SwitchPage(pgFixNo);
+    KeepPage(language, L"fix");
+
+    main_->CurrentIssue = IssueOfType(itLowerMem);
+    TFrmOMKMain::MemoryFreedKB = 1536;
+    main_->SwitchPage(pgAskNo);
+    KeepPage(language, L"question-memory");
+
+    main_->CurrentIssue = IssueOfType(itIELinkError);
+    main_->SwitchPage(pgAskNo);
+    KeepPage(language, L"question-verify");
+
+    main_->CurrentIssue = nullptr;
+    main_->SwitchPage(pgAskNo);
+    KeepPage(language, L"question");
+
+    main_->SwitchPage(pgCompleteNo);
+    KeepPage(language, L"complete");
+
+    // The system menu, open under its caption button.
+    main_->SwitchPage(pgHomeNo);
+    bool shot = false;
+    main_->pmsys.OnIdle = [&] {
+      if (shot) return;
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      if (!menu || !IsWindowVisible(menu)) return;
+      shot = true;
+      Keep(language, L"system-menu", CaptureOver(main_->Handle(), menu));
+      EndMenu();
+    };
+    main_->fxfrm1.OnMenuClick();
+    main_->pmsys.OnIdle = nullptr;
+    EXPECT_TRUE(shot) << "the system menu did not open";
+
+    // The confirmation box over the problem page.
+    main_->CurrentIssue = IssueOfType(itICONError);
+    main_->SwitchPage(pgProblemNo);
+    ProcessMessages();
+    main_->msgdlg.OnShown = [&](TForm& box) {
+      ProcessMessages();
+      Keep(language, L"confirm-box", CaptureOver(main_->Handle(), box.Handle()));
+      PostMessageW(box.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    main_->ConfirmAndFix();
+    main_->msgdlg.OnShown = nullptr;
+    main_->SwitchPage(pgHomeNo);
+  }
+
+  std::unique_ptr<TFrmOMKMain> main_;
+  std::map<std::wstring, std::map<std::wstring, Bitmap32>> shots_;
+};
+
+TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
+  // Chinese and Japanese are left out: Wine has no font with their characters
+  // here (their language files ask for fonts that Windows brings).
+  const Language languages[] = {{L"English", L"en"}, {L"German", L"de"}, {L"Russian", L"ru"}};
+  for (const Language& language : languages) {
+    ShootPages(language);
+    if (HasFatalFailure()) return;
+  }
+
+  RECT client{};
+  GetClientRect(main_->Handle(), &client);
+  for (const auto& [code, pages] : shots_) {
+    const std::string lang(code.begin(), code.end());
+    EXPECT_EQ(pages.size(), 11u) << lang;
+    for (const auto& [page, picture] : pages) {
+      const std::string name = lang + "/" + std::string(page.begin(), page.end());
+      EXPECT_GT(ColourCount(picture), 64u) << name << " looks blank";
+    }
+    // Each step of the flow shows something else in the work panel.
+    const PixelRect work{3, 70, 872, 529};
+    for (auto a = pages.begin(); a != pages.end(); ++a) {
+      for (auto b = std::next(a); b != pages.end(); ++b) {
+        if (a->second.Width() != client.right || b->second.Width() != client.right) continue;  // composed pictures
+        EXPECT_GT(DifferingPixels(a->second, b->second, work), 100)
+            << lang << ": " << std::string(a->first.begin(), a->first.end()) << " and "
+            << std::string(b->first.begin(), b->first.end()) << " look alike";
+      }
+    }
+  }
+  // The same page in another language shows other text.
+  for (const wchar_t* page : {L"home", L"problem", L"fix", L"question-memory", L"complete"}) {
+    const Bitmap32& english = shots_[L"en"][page];
+    for (const wchar_t* code : {L"de", L"ru"}) {
+      EXPECT_GT(DifferingPixels(english, shots_[code][page], {0, 0, english.Width(), english.Height()}), 200)
+          << std::string(code, code + wcslen(code)) << " " << std::string(page, page + wcslen(page))
+          << " looks like the English page";
+    }
+  }
+}
+
+TEST(PageScreenshotsLanguageWindow, TheFirstStartChoice) {
+  TFrmLang window(StageFolder());
+  window.Show();
+  ProcessMessages();
+  Bitmap32 picture = CaptureWindow(window.Handle());
+  ASSERT_FALSE(picture.Empty());
+  CreateDirectoryW(ScreenshotFolder().c_str(), nullptr);
+  EXPECT_TRUE(SavePng(picture, ScreenshotFolder() + L"language-window.png"));
+  EXPECT_GT(ColourCount(picture), 16u) << "the language window looks blank";
+  window.Hide();
+}
+
+}  // namespace
+}  // namespace omk
