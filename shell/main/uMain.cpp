@@ -4,10 +4,13 @@
 #include <wchar.h>
 
 #include "controls/Skin.h"
+#include "forum/AssistMessageQuery.h"
+#include "platform/win/WorkerThread.h"
 #include "repair/FileVersionInfo.h"
 #include "repair/IssueCatalogue.h"
 #include "repair/OpenAddress.h"
 #include "repair/Privileges.h"
+#include "shell/main/MainRestorePointUi.h"
 #include "shell/main/PageText.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uComplete.h"
@@ -18,6 +21,7 @@
 #include "shell/win/DataFolder.h"
 #include "shell/win/Language.h"
 #include "shell/win/ServerSettingsFile.h"
+#include "shell/win/SettingsFiles.h"
 #include "shell/win/Startup.h"
 #include "shell/win/UChooseLang.h"
 
@@ -31,6 +35,8 @@ constexpr UINT kChangeLanguageMessage = WM_APP + 0x120;  // wParam: index into L
 constexpr COLORREF kDarkText = RGB(56, 56, 56);
 constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
 constexpr COLORREF kLinkHover = RGB(13, 162, 231);
+constexpr COLORREF kTipNormal = RGB(255, 255, 255);
+constexpr COLORREF kTipAnswersWaiting = RGB(254, 108, 0);
 
 std::wstring FolderOf(const std::wstring& path) {
   size_t slash = path.find_last_of(L'\\');
@@ -106,6 +112,8 @@ std::wstring MakeVersionText(const WORD version[4]) {
 TFrmOMKMain::TFrmOMKMain(TMainStart start)
     : TForm(L"FrmOMKMain", nullptr, nullptr, true, kMainWindowClass), start_(std::move(start)) {
   DesignControls();
+  // Worker threads hand their results to this thread.
+  UiThread::Attach();
   // 1.
   MemoryFreedKB = 0;
   IsWin10 = IsWindows10OrLater();
@@ -125,13 +133,15 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   AidmatePath = ProgramFolder + L"Aidmate.exe";
   Servers = LoadServerSettings(ProgramFolder);
   // 4.
-  DataFolder = ResolveDataFolder(ProgramFolder);
+  DataFolder = ResolveDataFolder(ProgramFolder, start_.app_data);
   RecordDataFolder(DataFolder);
   ConfigPath = DataFolder + L"config.ini";
   // 5.
   VersionText = MakeVersionText(FileVersion);
   LanguageNames = ListLanguages(ProgramFolder);
-  // 6. The settings are read here once their loader is in; until then the defaults hold.
+  // 6.
+  Config = LoadSettings(DataFolder, ProgramFolder, UserSecretCodec());
+  LanguageName = Config.language_name;
   // 7.
   if (Config.first_run) {
     std::wstring detected = DetectLanguage(ProgramFolder, LanguageNames);
@@ -150,7 +160,10 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   fixHelper_ = std::make_unique<TFixHelper>(catalogue_.get(), ProgramFolder);
   fixHelper_->OnFixStart = [this](TFixObject* sender) { FixStarted(sender); };
   fixHelper_->OnFixFinish = [this](TFixObject* sender) { FixFinished(sender); };
-  // 10. My questions come with their own list.
+  // 10.
+  Questions = std::make_unique<MyQuestions>(ForumConstantsFrom(Servers), Servers.assist_site);
+  Questions->LoadQuestions(DataFolder);
+  StartAssistQuery();
   // 11.
   CurrentIssue = nullptr;
   FirstShow = true;
@@ -167,11 +180,21 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
 
 TFrmOMKMain::~TFrmOMKMain() {
   SetMessageHook({});
+  // A message query still running finds no window to report to.
+  *self_ = nullptr;
   tmrdelay.SetEnabled(false);
   tmrshow.SetEnabled(false);
   tmr1.SetEnabled(false);
-  // Settings are saved here once their writer is in.
+  TmrAnswer.SetEnabled(false);
+  Config.language_name = LanguageName;
+  // The assistance link's exit step (the notification service) comes with its own unit.
+  SaveSettings(Config, DataFolder, ProgramFolder, UserSecretCodec());
   LanguageNames.clear();
+  if (Questions) {
+    Questions->SaveQuestions(DataFolder);
+    Questions->FreeQuestions();
+    Questions.reset();
+  }
   // The pages read the catalogue's records: they go before it.
   pgHome_.reset();
   pgProblem_.reset();
@@ -221,7 +244,7 @@ void TFrmOMKMain::DesignControls() {
   btntip.SetTransparent(true);
   btntip.Imagelist = &il1;
   btntip.Imgindex = 0;
-  for (TFont* f : btntip.StateFonts()) f->Color = RGB(255, 255, 255);
+  for (TFont* f : btntip.StateFonts()) f->Color = kTipNormal;
   btntip.SetCaption(L"My question");
   btntip.OnClick = [this] { btntipClick(); };
   pnlwork.SetBounds(3, 70, 869, 459);
@@ -261,7 +284,8 @@ void TFrmOMKMain::TranslateWindow() {
 }
 
 void TFrmOMKMain::ChangeLanguage(const std::wstring& name) {
-  std::wstring languageName = LanguageName.empty() ? std::wstring(L"English") : LanguageName;
+  // An empty name stays empty: the English file is used and "Lang" is written back empty.
+  std::wstring languageName = LanguageName;
   // Without even the English file the program cannot go on: the box says so, then the process ends.
   LoadLanguage(ProgramFolder, name, &languageName, &LanguageFile,
                [this](const std::wstring& text, const std::wstring& caption) {
@@ -406,7 +430,7 @@ void TFrmOMKMain::ConfirmAndFix() {
     case itRenewPC: {
       std::wstring text = Translate(L"PCIssues", CurrentIssue->TranConfirm, CurrentIssue->DefConfirm) + L" " +
                           Translate(L"Message", L"ConfirmRepair", L"Are you sure you want to process the repair?");
-      if (ShowMsgBox(text, Translate(L"Message", L"Confirm", L"Confirm"), mbYesNo, miQuestion) != mrYes) return;
+      if (ShowMsgBox(text, Translate(L"Translation", L"Confirm", L"Confirm"), mbYesNo, miQuestion) != mrYes) return;
       break;
     }
     case itSpeedSlow:
@@ -416,7 +440,7 @@ void TFrmOMKMain::ConfirmAndFix() {
       std::wstring text = Translate(L"Message", L"InstallSweepsuite",
                                     L"We are sorry, but since Orvel Sweepsuite is not found installed in your PC, the "
                                     L"repair cannot be processed. Do you want to install Orvel Sweepsuite now?");
-      if (ShowMsgBox(text, Translate(L"Message", L"Confirm", L"Confirm"), mbYesNo, miQuestion) == mrYes)
+      if (ShowMsgBox(text, Translate(L"Translation", L"Confirm", L"Confirm"), mbYesNo, miQuestion) == mrYes)
         OpenAddress(Handle(), Servers.web_site + L"/download.html");
       return;
     }
@@ -426,7 +450,11 @@ void TFrmOMKMain::ConfirmAndFix() {
     default:
       break;
   }
-  // The renew repair takes a restore point first, once restore points are in.
+  if (CurrentIssue->FixType == itRenewPC) {
+    // The repair starts whether or not a point could be made.
+    MainRestorePointUi ui(*this);
+    CreateRestorePointBeforeRepair(ui);
+  }
   CurrentIssue->StartFix();
 }
 
@@ -482,6 +510,47 @@ void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
     MemoryFreedKB = gained < 0 ? 0 : gained;
   }
   SwitchPage(pgAskNo);
+}
+
+void TFrmOMKMain::StartAssistQuery() {
+  if (Config.user_token.empty()) return;
+  auto* query = new AssistMessageQuery(Servers.assist_interface, Config.user_token);
+  std::weak_ptr<TFrmOMKMain*> window = self_;
+  query->OnTerminate = [window, query] {
+    std::shared_ptr<TFrmOMKMain*> self = window.lock();
+    if (self && *self) (*self)->AssistReplyArrived(query->Reply());
+  };
+  assistQueryRunning_ = query->Start();
+  if (!assistQueryRunning_) delete query;
+}
+
+void TFrmOMKMain::AssistReplyArrived(const std::wstring& reply) {
+  assistQueryRunning_ = false;
+  if (!Questions) return;
+  if (!reply.empty()) Questions->ApplyAssistMessages(reply);
+  AnswersWaiting = AnswersWaiting || Questions->AnswersWaiting();
+  if (!AnswersWaiting) return;
+  SetTipCaptionColor(kTipAnswersWaiting);
+  TmrAnswer.SetEnabled(true);
+}
+
+void TFrmOMKMain::SetTipCaptionColor(COLORREF color) {
+  for (TFont* f : btntip.StateFonts()) f->Color = color;
+  btntip.Invalidate();
+}
+
+void TFrmOMKMain::TmrAnswerTimer() {
+  // Pictures 1 to 10 of the strip in turn, once a second.
+  btntip.Imgindex = btntip.Imgindex > 9 ? 1 : btntip.Imgindex + 1;
+  btntip.Invalidate();
+}
+
+void TFrmOMKMain::btntipClick() {
+  SetTipCaptionColor(kTipNormal);
+  TmrAnswer.SetEnabled(false);
+  btntip.Imgindex = 0;
+  btntip.Invalidate();
+  ShowQuestionList();
 }
 
 void TFrmOMKMain::FormShow() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/Form.h"
+#include "controls/QuelBusyIndicator.h"
 #include "controls/PictureList.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelFrame.h"
@@ -22,7 +23,9 @@
 #include "controls/QuelPanel.h"
 #include "controls/QuelPopupMenu.h"
 #include "controls/Timer.h"
+#include "forum/MyQuestions.h"
 #include "platform/IniText.h"
+#include "repair/PerformanceRepairs.h"
 #include "repair/uPCFixHelper.h"
 #include "shell/ServerSettings.h"
 #include "shell/Settings.h"
@@ -41,6 +44,7 @@ enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCo
 struct TMainStart {
   std::wstring program_folder;  // with trailing backslash; empty: the executable's folder
   std::vector<std::wstring> arguments;  // the command line after the program; empty: the process's
+  std::wstring app_data;                // the user's application data folder; empty: the system's
   bool end_process_on_destroy = true;   // tests keep their process
 };
 
@@ -64,6 +68,10 @@ class TFrmOMKMain : public TForm {
   TFixObject* FinishedIssue = nullptr;
   bool FirstShow = true;
   bool AnswersWaiting = false;
+  // My questions: loaded from "Tip.ini" at creation, saved at destruction.
+  std::unique_ptr<MyQuestions> Questions;
+  // True while the start's assistance message query runs.
+  bool AssistQueryRunning() const { return assistQueryRunning_; }
   TFixHelper* FixHelper() const { return fixHelper_.get(); }
   // Process-wide: before the memory repair the available memory in KB,
   // after it the memory gained.
@@ -93,7 +101,7 @@ class TFrmOMKMain : public TForm {
   std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption)> SystemQuestion;
   std::function<bool()> Restart;
   // Where the sibling product is installed; empty when it is not.
-  std::function<std::wstring()> SweepsuiteFolderQuery;
+  std::function<std::wstring()> SweepsuiteFolderQuery = SweepsuiteFolder;
 
   // --- Design ---
   TQuelFrame fxfrm1{this, L"fxfrm1"};
@@ -107,6 +115,7 @@ class TFrmOMKMain : public TForm {
   TQuelLabel lbllike{this, L"lbllike"};
   TQuelPopupMenu pmsys{this, L"pmsys"};
   TQuelMsgBox msgdlg{this, L"msgdlg"};
+  TQuelBusyIndicator whint1{this, L"whint1"};
   TTimer tmr1{this, L"tmr1", 1000};
   TTimer tmrdelay{this, L"tmrdelay", 3000};
   TTimer TmrAnswer{this, L"TmrAnswer", 100};
@@ -120,8 +129,10 @@ class TFrmOMKMain : public TForm {
   void imglogclick();
   void lblcheckverclick() {}  // the manual update check comes with its own window
   void lbllikeclick() {}      // the like window comes with its own window
-  void btntipClick() {}       // My questions comes with its own window
-  void TmrAnswerTimer() { TmrAnswer.SetEnabled(false); }
+  void btntipClick();
+  void TmrAnswerTimer();
+  // The completion of the assistance message query (user-interface thread).
+  void AssistReplyArrived(const std::wstring& reply);
   // The keyboard hook: key-downs go to the system menu's shortcuts.
   void AppMessage(const MSG& msg);
   void FormMouseWheel();
@@ -135,6 +146,10 @@ class TFrmOMKMain : public TForm {
  private:
   void DesignControls();
   void HandleFinish(TFixObject* issue, bool from_timer);
+  void StartAssistQuery();
+  void SetTipCaptionColor(COLORREF color);
+  // The My questions window; it comes with its own unit and until then this does nothing.
+  void ShowQuestionList() {}
   std::wstring HelpAddress() const;
 
   TMainStart start_;
@@ -146,6 +161,9 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<TFrmFix> pgFix_;
   std::unique_ptr<TFrmAsk> pgAsk_;
   std::unique_ptr<TFrmComplete> pgComplete_;
+  bool assistQueryRunning_ = false;
+  // Shared with the running message query, which may end after this window.
+  std::shared_ptr<TFrmOMKMain*> self_ = std::make_shared<TFrmOMKMain*>(this);
 };
 
 // The version text: major "." minor release "." build (1.4.6.65 gives 1.46.65).

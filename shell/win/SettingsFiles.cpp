@@ -1,6 +1,7 @@
 #include "shell/win/SettingsFiles.h"
 
 #include "platform/win/ProfileIni.h"
+#include "platform/win/Secrets.h"
 
 namespace omk {
 namespace {
@@ -9,6 +10,16 @@ const wchar_t kGeneral[] = L"General";
 const wchar_t kAssist[] = L"Assist";
 
 }  // namespace
+
+SecretCodec UserSecretCodec() {
+  SecretCodec codec;
+  codec.protect = [](const std::wstring& secret) {
+    std::wstring stored;
+    return ProtectSecret(secret, stored) ? stored : std::wstring();
+  };
+  codec.reveal = [](const std::wstring& stored) { return UnprotectSecret(stored); };
+  return codec;
+}
 
 Settings LoadSettings(const std::wstring& data_folder, const std::wstring& program_folder,
                       const SecretCodec& secrets) {

@@ -20,6 +20,10 @@ struct SecretCodec {
   std::function<std::wstring(const std::wstring&)> reveal;
 };
 
+// The data protection for the current Windows user (platform/win/Secrets):
+// a secret that cannot be protected is stored as empty text, never in the clear.
+SecretCodec UserSecretCodec();
+
 // Folders end in a backslash. A missing or unreadable file gives the defaults
 // (and, for Config.ini, a first run).
 Settings LoadSettings(const std::wstring& data_folder, const std::wstring& program_folder,

@@ -1,5 +1,6 @@
 // The main window under Wine: real windows driven by real messages, the
 // repair engine's real notices, the system's real restart question.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
+#include "shell/main/tests/TestInstall.h"
 #include "shell/tests/WinTestSupport.h"
 #include "shell/win/AskTask.h"
 #include "shell/win/Language.h"
@@ -27,8 +29,6 @@ namespace omk {
 namespace {
 
 using namespace omk::test;
-
-std::wstring StageFolder() { return WinePath(OMK_STAGE_DIR_LINUX) + L"\\"; }
 
 // Records the addresses the program would open instead of opening them.
 class OpenedAddresses {
@@ -47,11 +47,7 @@ class MainWindow : public testing::Test {
  protected:
   ComInit com_;  // the Task Scheduler is reached through COM, as in the program
   void SetUp() override {
-    TMainStart start;
-    start.program_folder = StageFolder();
-    start.arguments = {L"-test"};
-    start.end_process_on_destroy = false;
-    main_ = std::make_unique<TFrmOMKMain>(start);
+    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
     main_->Show();
   }
   void TearDown() override {
@@ -82,6 +78,7 @@ class MainWindow : public testing::Test {
   void Notify(TFixObject* issue, WPARAM what) {
     SendMessageW(main_->FixHelper()->NotifyWindow(), WM_FIXNOTIFY, what, issue->Index);
   }
+  test::TestInstall install_;
   std::unique_ptr<TFrmOMKMain> main_;
 };
 
@@ -102,6 +99,7 @@ TEST_F(MainWindow, StartsOnTheHomePageWithItsControlsInPlace) {
   EXPECT_EQ(work.bottom - work.top, 459);
   EXPECT_EQ(main_->lblver.Caption(), L"Current Version: " + main_->VersionText);
   EXPECT_EQ(main_->LanguageName, L"English");
+  EXPECT_EQ(main_->DataFolder, install_.DataFolder());
 }
 
 TEST(VersionText, MinorAndReleaseRunTogether) {
@@ -337,6 +335,11 @@ TEST_F(MainWindow, LanguageChangeReachesTheVisibleProblemPage) {
   EXPECT_EQ(Problem().lbltitle.Caption(), Translate(L"PCIssues", issue->TranTitle, issue->DefTitle));
   EXPECT_NE(Problem().btnback.Caption(), englishBack);
   EXPECT_TRUE(main_->pmsys.Items.Find(L"pmLang")->Find(L"German")->Checked);
+  // The choice is saved in this test's own Config.ini and taken up at the next start.
+  main_.reset();
+  EXPECT_NE(install_.DataText(L"Config.ini").find(L"Lang=German\r\n"), std::wstring::npos);
+  SetUp();
+  EXPECT_EQ(main_->LanguageName, L"German");
 }
 
 TEST_F(MainWindow, MemoryLineShowsTheGainBoldAndGreen) {
@@ -383,11 +386,8 @@ LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindo
 TEST(PostRebootStart, WaitsForTheDesktopThenAsksWithoutExtras) {
   ComInit com;
   ASSERT_FALSE(FindWindowW(L"progman", nullptr)) << "this test needs a session without a desktop window";
-  TMainStart start;
-  start.program_folder = StageFolder();
-  start.arguments = {L"-ASK"};
-  start.end_process_on_destroy = false;
-  TFrmOMKMain main(start);
+  test::TestInstall install;
+  TFrmOMKMain main(install.Start({L"-ASK"}));
   EXPECT_TRUE(main.tmrshow.Enabled());
   main.tmrshow.Tick();
   EXPECT_FALSE(IsWindowVisible(main.Handle()));

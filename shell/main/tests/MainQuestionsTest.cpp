@@ -1,0 +1,179 @@
+// My questions in the main window: Tip.ini read at the start and written at
+// the end, the assistance message query sent with the sign-in token to a
+// scripted local server, and the "My question" button that lights up.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/tests/TestForm.h"
+#include "platform/win/Secrets.h"
+#include "shell/main/tests/TestInstall.h"
+#include "shell/main/uMain.h"
+#include "shell/win/Language.h"
+
+namespace omk {
+namespace {
+
+using test::LocalHttpServer;
+using test::TestInstall;
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::string Utf16Bytes(const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+std::string Message(const std::string& title, const std::string& url, int id) {
+  return "{\"topic_title\":\"" + title + "\",\"topic_url\":\"" + url +
+         "\",\"topic_create_date\":\"2026-11-0" + std::to_string(id % 10) + " 10:20:30\",\"topic_id\":" +
+         std::to_string(id) + "}";
+}
+
+class MainQuestions : public testing::Test {
+ protected:
+  MainQuestions() : install_(server_.Url("/")) {}
+  void TearDown() override {
+    main_.reset();
+    SetActiveLanguageFile(L"");
+  }
+  void SignIn(const std::wstring& token) {
+    std::wstring stored;
+    ASSERT_TRUE(ProtectSecret(token, stored));
+    install_.Program().Write(L"assist.ini", "[Assist]\r\nUserToken=" + Narrow(stored) + "\r\n");
+  }
+  // Two forum questions and the assistance entry of an earlier start.
+  void WriteTips() {
+    const std::wstring date = FormatUserShortDate(46000);
+    const std::wstring oldAssist = server_.Url("/ask/?topic=5");
+    install_.WriteData(
+        L"Tip.ini",
+        Utf16Bytes(L"[TipList]\r\nTipCount=3\r\n"
+                   L"[Tip0]\r\nID=11\r\nTitle=Printer stops\r\nDate=" + date +
+                   L"\r\nReplayNum=2\r\nHaveAnswer=1\r\nTipUrl=http://forum.example/index.php?/topic/11-\r\n"
+                   L"[Tip1]\r\nID=12\r\nTitle=\u6253\u5370\u673a\u4e0d\u5de5\u4f5c\r\nDate=" + date +
+                   L"\r\nReplayNum=0\r\nHaveAnswer=0\r\nTipUrl=http://forum.example/index.php?/topic/12-\r\n"
+                   L"[Tip2]\r\nID=5\r\nTitle=Old messages\r\nDate=" + date +
+                   L"\r\nReplayNum=1\r\nHaveAnswer=0\r\nTipUrl=" + oldAssist + L"\r\n"));
+  }
+  // Makes the window and waits until the start's message query has ended.
+  void Start() {
+    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
+    main_->Show();
+    ASSERT_TRUE(test::PumpUntil([this] { return !main_->AssistQueryRunning(); }));
+  }
+  COLORREF TipColor() { return main_->btntip.StateFonts()[0]->Color; }
+
+  ComInit com_;
+  LocalHttpServer server_;
+  TestInstall install_;
+  std::unique_ptr<TFrmOMKMain> main_;
+};
+
+TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit) {
+  ASSERT_TRUE(server_.Listening());
+  const std::string site = Narrow(server_.Url("/ask/"));
+  server_.SetOkReply("{\"code\":1,\"meg\":[" + Message("First", site + "?topic=21", 21) + "," +
+                     Message("Second", site + "?topic=22", 22) + "," + Message("Third one", site + "?topic=23", 23) +
+                     "]}");
+  SignIn(L"tok-77");
+  WriteTips();
+  Start();
+
+  const auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /interface.php?to=message&token=tok-77 HTTP/1.1");
+  EXPECT_EQ(test::HeaderOf(requests[0], "Accept-Charset"), "utf-8");
+
+  // The forum questions stay; the new entry replaces the earlier one.
+  const TipList& items = main_->Questions->Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]->ID, 11);
+  EXPECT_EQ(items[1]->Title, L"\u6253\u5370\u673a\u4e0d\u5de5\u4f5c");
+  EXPECT_EQ(items[2]->ID, 23);
+  EXPECT_EQ(items[2]->Title, L"Third one");
+  EXPECT_EQ(items[2]->ReplayNum, 3);
+  EXPECT_TRUE(items[2]->NewReplies);
+  EXPECT_EQ(main_->Questions->AddressToOpen(*items[2], main_->Config.user_token),
+            server_.Url("/ask/?topic=23") + L"&token=tok-77");
+
+  EXPECT_TRUE(main_->AnswersWaiting);
+  EXPECT_EQ(TipColor(), RGB(254, 108, 0));
+  ASSERT_TRUE(main_->TmrAnswer.Enabled());
+  EXPECT_EQ(main_->TmrAnswer.Interval(), 100u);
+  std::vector<int> pictures;
+  for (int i = 0; i < 12; ++i) {
+    main_->TmrAnswer.Tick();
+    pictures.push_back(main_->btntip.Imgindex);
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
+
+  test::ClickAt(main_->btntip.Parent()->Handle(), test::CentreOf(main_->btntip));
+  EXPECT_EQ(TipColor(), RGB(255, 255, 255));
+  EXPECT_FALSE(main_->TmrAnswer.Enabled());
+  EXPECT_EQ(main_->btntip.Imgindex, 0);
+
+  main_.reset();
+  const std::wstring saved = install_.DataText(L"Tip.ini");
+  EXPECT_NE(saved.find(L"TipCount=3"), std::wstring::npos);
+  EXPECT_NE(saved.find(L"Title=Printer stops"), std::wstring::npos);
+  EXPECT_NE(saved.find(L"Title=\u6253\u5370\u673a\u4e0d\u5de5\u4f5c"), std::wstring::npos);
+  EXPECT_NE(saved.find(L"Title=Third one"), std::wstring::npos);
+  EXPECT_EQ(saved.find(L"Old messages"), std::wstring::npos);
+  EXPECT_EQ(saved.find(L"tok-77"), std::wstring::npos) << "the token is never stored in Tip.ini";
+
+  // The next start reads them back, and its own reply replaces the entry again.
+  Start();
+  EXPECT_EQ(main_->Questions->Items().size(), 3u);
+}
+
+TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {
+  ASSERT_TRUE(server_.Listening());
+  const std::string site = Narrow(server_.Url("/ask/"));
+  auto reply = [](const std::string& status, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string replies[] = {
+      reply("200 OK", "{\"code\":0,\"meg\":[" + Message("x", site + "?topic=1", 1) + "]}"),
+      reply("200 OK", "{\"code\":1,\"meg\":[]}"),
+      reply("200 OK", "{\"code\":1,\"meg\":[{\"topic_title\":"),
+      reply("200 OK", "not json!"),
+      reply("500 Internal Server Error", "{\"code\":1,\"meg\":[" + Message("x", site + "?topic=1", 1) + "]}"),
+      "",  // hangs up without a word
+  };
+  SignIn(L"tok-1");
+  WriteTips();
+  for (const std::string& raw : replies) {
+    SCOPED_TRACE(raw);
+    server_.SetReply(raw);
+    Start();
+    EXPECT_EQ(main_->Questions->Items().size(), 3u);
+    EXPECT_FALSE(main_->AnswersWaiting);
+    EXPECT_EQ(TipColor(), RGB(255, 255, 255));
+    EXPECT_FALSE(main_->TmrAnswer.Enabled());
+    main_.reset();
+  }
+  EXPECT_EQ(server_.Requests().size(), std::size(replies));
+}
+
+TEST_F(MainQuestions, WithoutATokenNothingIsSent) {
+  ASSERT_TRUE(server_.Listening());
+  server_.SetOkReply("{\"code\":1,\"meg\":[" + Message("x", Narrow(server_.Url("/ask/?t=1")), 1) + "]}");
+  WriteTips();
+  Start();
+  EXPECT_FALSE(main_->AssistQueryRunning());
+  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_EQ(main_->Questions->Items().size(), 3u);
+  EXPECT_FALSE(main_->TmrAnswer.Enabled());
+}
+
+}  // namespace
+}  // namespace omk
