@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win/Handles.h"
 #include "repair/Registry.h"
 #include "repair/USysRestoreFuns.h"
 #include "repair/tests/RepairRun.h"
@@ -191,19 +192,38 @@ TEST(CreateRestorePointBeforeRepair, UnsupportedWindowsSkipsSilently) {
   SetRestoreCallsForTest({});
 }
 
-TEST(AllowFrequentRestorePoints, WritesTheTwoValuesOnWindows8Only) {
+// The real registry under each Windows version Wine can report: only 6.2
+// writes, and only into the 64-bit view, replacing a value of another type.
+TEST(AllowFrequentRestorePoints, WritesTheTwoValuesInThe64BitViewOnWindows8Only) {
   const wchar_t* key = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+  auto read = [key](REGSAM view, const wchar_t* name) {
+    UniqueRegKey handle;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | view, handle.Put()) != ERROR_SUCCESS) return L"(no key)";
+    DWORD type = 0, number = 0, size = sizeof(number);
+    if (RegQueryValueExW(handle.Get(), name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) return L"(none)";
+    if (type != REG_DWORD) return L"(other type)";
+    RegQueryValueExW(handle.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size);
+    return number == 0 ? L"0" : L"(not 0)";
+  };
   const struct {
     const wchar_t* version;
     bool written;
-  } cases[] = {{L"win8", true}, {L"win81", false}, {L"win7", false}};
+  } cases[] = {{L"winxp", false}, {L"vista", false}, {L"win7", false},
+               {L"win8", true},   {L"win81", false}, {L"win10", false}};
   for (const auto& c : cases) {
-    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+    SCOPED_TRACE(c.version);
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+      UniqueRegKey parent;
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_ALL_ACCESS | view,
+                    parent.Put());
+      RegDeleteKeyExW(parent.Get(), L"SystemRestore", view, 0);
+    }
     RegWriteString(HKEY_LOCAL_MACHINE, key, L"ScopeSnapshots", L"text of another type");
+    RegWriteInteger(HKEY_LOCAL_MACHINE, key, L"SystemRestorePointCreationFrequency", 1440);
     ASSERT_EQ(test::RunRepair(c.version, L"restorepoint").ExitCode, 0);
-    EXPECT_EQ(RegReadInteger(HKEY_LOCAL_MACHINE, key, L"SystemRestorePointCreationFrequency", -1), c.written ? 0 : -1)
-        << c.version;
-    EXPECT_EQ(RegReadInteger(HKEY_LOCAL_MACHINE, key, L"ScopeSnapshots", -1), c.written ? 0 : -1) << c.version;
+    EXPECT_STREQ(read(KEY_WOW64_64KEY, L"SystemRestorePointCreationFrequency"), c.written ? L"0" : L"(not 0)");
+    EXPECT_STREQ(read(KEY_WOW64_64KEY, L"ScopeSnapshots"), c.written ? L"0" : L"(other type)");
+    EXPECT_STREQ(read(KEY_WOW64_32KEY, L"SystemRestorePointCreationFrequency"), L"(no key)");
   }
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
 }
