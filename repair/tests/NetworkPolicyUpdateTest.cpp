@@ -6,7 +6,6 @@
 #include <setupapi.h>
 #include <cfgmgr32.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "repair/DeviceInstaller.h"
@@ -209,31 +208,46 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   EXPECT_TRUE(test::Exists(store + L"\\Download\\pkg"));
   EXPECT_EQ(ReadBytes(script), seenBytes) << "the batch file stays after the repair";
 
-  ASSERT_EQ(seenBytes.rfind("@echo off\r\nnet stop bits\r\nnet stop cryptsvc\r\nnet stop wuauserv\r\n", 0), 0u);
-  const char* ordered[] = {
-      "attrib -s -h %windir%\\system32\\catroot2\r\n",
-      "rd /s /q %systemroot%\\softwaredistribution.old\r\n",
-      "rd /s /q %systemroot%\\System32\\Catroot2.old\r\n",
-      "ren %systemroot%\\softwaredistribution softwaredistribution.old\r\n",
-      "ren %systemroot%\\System32\\Catroot2 catroot2.old\r\n",
-      "del /A/S %systemroot%\\system32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\tmp*.cat\r\n",
-      "del /A/S %systemroot%\\inf\\oem*.*\r\n",
-      "regsvr32 /u /s softpub.dll\r\n",
-      "regsvr32 /u /s cryptdlg.dll\r\nregsvr32 /s softpub.dll\r\n",
-      "attrib -s -h %windir%\r\nattrib -s -h %windir%\\system32\r\n",
-      "sc config wuauserv start= auto\r\nsc config bits start= auto\r\nsc config cryptsvc start= auto\r\n",
+  // Lines 6 and 7 remove the backups of an earlier run before 8 and 9 make new ones.
+  const char* lines[] = {
+      "@echo off",
+      "net stop bits",
+      "net stop cryptsvc",
+      "net stop wuauserv",
+      "attrib -s -h %windir%\\system32\\catroot2",
+      "rd /s /q %systemroot%\\softwaredistribution.old",
+      "rd /s /q %systemroot%\\System32\\Catroot2.old",
+      "ren %systemroot%\\softwaredistribution softwaredistribution.old",
+      "ren %systemroot%\\System32\\Catroot2 catroot2.old",
+      "del /A/S %systemroot%\\system32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\tmp*.cat",
+      "del /A/S %systemroot%\\system32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\tmp*.cat",
+      "del /A/S %systemroot%\\System32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\kb*.cat",
+      "del /A/S %systemroot%\\System32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\kb*.cat",
+      "del /A/S %systemroot%\\inf\\oem*.*",
+      "regsvr32 /u /s softpub.dll",
+      "regsvr32 /u /s wintrust.dll",
+      "regsvr32 /u /s dssenh.dll",
+      "regsvr32 /u /s rsaenh.dll",
+      "regsvr32 /u /s mssip32.dll",
+      "regsvr32 /u /s cryptdlg.dll",
+      "regsvr32 /s softpub.dll",
+      "regsvr32 /s wintrust.dll",
+      "regsvr32 /s dssenh.dll",
+      "regsvr32 /s rsaenh.dll",
+      "regsvr32 /s mssip32.dll",
+      "regsvr32 /s cryptdlg.dll",
+      "attrib -s -h %windir%",
+      "attrib -s -h %windir%\\system32",
+      "sc config wuauserv start= auto",
+      "sc config bits start= auto",
+      "sc config cryptsvc start= auto",
+      "net start bits",
+      "net start cryptsvc",
+      "net start wuauserv",
   };
-  size_t at = 0;
-  for (const char* piece : ordered) {
-    const size_t found = seenBytes.find(piece, at);
-    ASSERT_NE(found, std::string::npos) << piece;
-    at = found;
-  }
-  const std::string tail = "sc config cryptsvc start= auto\r\nnet start bits\r\nnet start cryptsvc\r\nnet start wuauserv\r\n";
-  EXPECT_EQ(seenBytes.substr(seenBytes.size() - std::min(tail.size(), seenBytes.size())), tail);
-  int lines = 0;
-  for (char c : seenBytes) lines += c == '\n';
-  EXPECT_EQ(lines, 34);
+  std::string expected;
+  for (const char* line : lines) expected.append(line).append("\r\n");
+  EXPECT_EQ(seenBytes, expected);
   DeleteFileW(script.c_str());
 }
 

@@ -46,17 +46,49 @@ TEST(FixICONError, WithoutARunningShellStartsOneAndEndsNothing) {
   EXPECT_EQ(run.Commands, std::vector<std::wstring>{RebuildCommands().back()});
 }
 
+// A top-level window of this process that notes the icon size each time a
+// window-metrics change is broadcast to all windows.
+class MetricsListener {
+ public:
+  MetricsListener() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = L"OmkMetricsListener";
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowExW(0, L"OmkMetricsListener", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~MetricsListener() { DestroyWindow(window_); }
+  bool Created() const { return window_ != nullptr; }
+  static std::vector<std::wstring> Seen;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTINGCHANGE && wParam == SPI_SETNONCLIENTMETRICS && lParam == 0)
+      Seen.push_back(RegReadString(HKEY_CURRENT_USER, kMetricsKey, L"Shell Icon Size"));
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  HWND window_ = nullptr;
+};
+std::vector<std::wstring> MetricsListener::Seen;
+
 TEST(FixICONError, OnWindowsXPTogglesTheIconSizeBackAndRunsNothing) {
+  MetricsListener listener;
+  ASSERT_TRUE(listener.Created());
   struct Case {
     const wchar_t* size;
-  } cases[] = {{L"32"}, {L"not a number"}, {L" 32"}};
+    std::vector<std::wstring> notices;  // the size each broadcast found
+  } cases[] = {{L"32", {L"31", L"32"}}, {L"not a number", {}}, {L" 32", {}}, {L"", {}}};
   for (const Case& c : cases) {
     RegWriteString(HKEY_CURRENT_USER, kMetricsKey, L"Shell Icon Size", c.size);
+    RegWriteString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons", L"4096");
+    MetricsListener::Seen.clear();
     const test::RepairRun run = RunRepair(L"winxp", L"itICONError");
     ASSERT_EQ(run.ExitCode, 0);
     EXPECT_FALSE(run.NeedReboot);
     EXPECT_TRUE(run.Commands.empty());
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kMetricsKey, L"Shell Icon Size"), c.size);
+    EXPECT_EQ(MetricsListener::Seen, c.notices) << c.size;
+    EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons"), L"2048");
   }
   RegDeleteValueIn(HKEY_CURRENT_USER, kMetricsKey, L"Shell Icon Size");
 }

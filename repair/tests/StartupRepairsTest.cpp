@@ -263,8 +263,10 @@ TEST(SetServicesToManual, OnlyAutomaticServicesOfOtherMakersBecomeManual) {
   ASSERT_TRUE(ListServices(before));
   for (const Case& c : cases) {
     UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    UniqueServiceHandle old(OpenServiceW(manager.Get(), c.name, DELETE));
-    if (old) DeleteService(old.Get());
+    {
+      UniqueServiceHandle old(OpenServiceW(manager.Get(), c.name, DELETE));
+      if (old) DeleteService(old.Get());
+    }  // closed: a service is gone only when its last handle is
     ASSERT_TRUE(CreateServiceEntry(c.path, c.name, c.name, c.start)) << c.name;
   }
   SetServicesToManual();

@@ -90,7 +90,13 @@ inline int RunHelperUnder(const std::wstring& exe, const std::wstring& version, 
   DWORD code = 0xFFFFFFFF;
   if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
     UniqueHandle process(info.hProcess), thread(info.hThread);
-    WaitForSingleObject(process.Get(), INFINITE);
+    // Messages are answered meanwhile: the helper may send to this process's
+    // windows (a broadcast waits for every top-level window).
+    HANDLE handle = process.Get();
+    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
     GetExitCodeProcess(process.Get(), &code);
   }
   RegDeleteValueW(appKey.Get(), L"Version");
