@@ -28,6 +28,37 @@ TEST_F(IELinkErrorTest, ReRegistersTheBrowserLibrariesInOrder) {
   EXPECT_EQ(Commands, expected);
 }
 
+// The real registration tool of the test prefix, run as 32-bit Windows 7
+// would run it: the browser classes that the libraries register come back.
+TEST(FixIELinkError, TheRealRegistrationToolRestoresTheBrowserClasses) {
+  const struct {
+    const wchar_t* clsid;
+    const wchar_t* name;
+  } classes[] = {{L"CLSID\\{8856F961-340A-11D0-A96B-00C04FD705A2}", L"Microsoft Web Browser"},  // Shdocvw.dll
+                 {L"CLSID\\{79EAC9E2-BAF9-11CE-8C82-00AA004BA90B}",
+                  L"http: Asynchronous Pluggable Protocol Handler"}};  // Urlmon.dll
+  auto defaultValue = [](const wchar_t* key) {
+    UniqueRegKey handle;
+    wchar_t text[256] = {};
+    DWORD size = sizeof(text) - sizeof(wchar_t);
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ | KEY_WOW64_32KEY, handle.Put()) != ERROR_SUCCESS ||
+        RegQueryValueExW(handle.Get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
+      return std::wstring(L"(none)");
+    return std::wstring(text);
+  };
+  for (const auto& c : classes) {
+    UniqueRegKey handle;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, c.clsid, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, handle.Put()), ERROR_SUCCESS);
+    RegSetValueExW(handle.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"tampered"), sizeof(L"tampered"));
+  }
+
+  const test::RepairRun run = test::RunRepair(L"win7", L"itIELinkError", L"--real-tools");
+  ASSERT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Commands.size(), 8u);
+  EXPECT_EQ(run.Commands.front(), L"run|regsvr32 /s Shdocvw.dll");
+  for (const auto& c : classes) EXPECT_EQ(defaultValue(c.clsid), c.name) << c.clsid;
+}
+
 const wchar_t kSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\";
 const wchar_t kBho[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\";
 const wchar_t kBho32[] = L"SOFTWARE\\WOW6432NODE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\";
@@ -255,6 +286,20 @@ TEST(FixNODefBrowser, OnWindowsXPWritesTheAssociationsInBothViewsAndImportsNothi
   EXPECT_EQ(ReadInView(HKEY_CURRENT_USER, L"Software\\Classes\\Wow6432Node\\Wow6432Node", L"", KEY_WOW64_64KEY),
             L"(no key)")
       << "the 32-bit copy was nested one level too deep";
+
+  // Without the browser's program file only the command keys are repaired.
+  struct HiddenFile {
+    std::wstring path, away;
+    ~HiddenFile() { MoveFileW(away.c_str(), path.c_str()); }
+  } hidden{browser, browser + L".omk-away"};
+  ASSERT_TRUE(MoveFileW(hidden.path.c_str(), hidden.away.c_str()));
+  for (const wchar_t* prefix : {L"Software\\Classes\\", L"Software\\Classes\\Wow6432Node\\"})
+    RegDeleteKeyTree(HKEY_CURRENT_USER, prefix + std::wstring(L"http"));
+  RegDeleteKeyTree(HKEY_CLASSES_ROOT, L"IE.HTTP");
+  ASSERT_EQ(test::RunRepair(L"winxp", L"itNODefBrowser").ExitCode, 0);
+  EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, L"IE.HTTP\\shell\\open\\command", L""), L"\"" + browser + L"\" -nohome");
+  EXPECT_EQ(ReadInView(HKEY_CURRENT_USER, L"Software\\Classes\\http", L"", KEY_WOW64_64KEY), L"(no key)");
+  EXPECT_EQ(ReadInView(HKEY_CURRENT_USER, L"Software\\Classes\\Wow6432Node\\http", L"", KEY_WOW64_64KEY), L"(no key)");
 }
 
 }  // namespace
