@@ -186,12 +186,9 @@ TFrmOMKMain::~TFrmOMKMain() {
   tmrshow.SetEnabled(false);
   tmr1.SetEnabled(false);
   TmrAnswer.SetEnabled(false);
-  Config.language_name = LanguageName;
-  // The assistance link's exit step (the notification service) comes with its own unit.
-  SaveSettings(Config, DataFolder, ProgramFolder, UserSecretCodec());
+  SaveState();
   LanguageNames.clear();
   if (Questions) {
-    Questions->SaveQuestions(DataFolder);
     Questions->FreeQuestions();
     Questions.reset();
   }
@@ -205,6 +202,13 @@ TFrmOMKMain::~TFrmOMKMain() {
   fixHelper_.reset();
   catalogue_.reset();
   if (start_.end_process_on_destroy) ExitProcess(0);
+}
+
+void TFrmOMKMain::SaveState() {
+  Config.language_name = LanguageName;
+  // The assistance link's exit step (the notification service) comes with its own unit.
+  SaveSettings(Config, DataFolder, ProgramFolder, UserSecretCodec());
+  if (Questions) Questions->SaveQuestions(DataFolder);
 }
 
 void TFrmOMKMain::DesignControls() {
@@ -498,8 +502,12 @@ void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
                                 : MessageBoxW(Handle(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) {
       bool restarting = Restart ? Restart() : RestartWindows();
-      // From the timer the process ends at once; Windows ends it otherwise.
-      if (restarting && fromTimer && start_.end_process_on_destroy) ExitProcess(0);
+      // From the timer the process ends at once (Windows ends it otherwise):
+      // what the user changed and posted this run is saved first.
+      if (restarting && fromTimer) {
+        SaveState();
+        if (start_.end_process_on_destroy) ExitProcess(0);
+      }
       return;
     }
     SwitchPage(pgAskNo);
@@ -593,6 +601,12 @@ LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();
+  if (msg == WM_ENDSESSION && wParam) {
+    // Windows ends the process after this without destroying the window:
+    // keep the settings and My questions (which the reply service reads).
+    SaveState();
+    return 0;
+  }
   if (msg == WM_CLOSE) {
     // Closing the main window (Alt+F4, the taskbar, another program) ends the program.
     PostQuitMessage(0);

@@ -147,6 +147,8 @@ class TFrmOMKMain : public TForm {
   void DesignControls();
   void HandleFinish(TFixObject* issue, bool from_timer);
   void StartAssistQuery();
+  // Writes the settings files and "Tip.ini".
+  void SaveState();
   void SetTipCaptionColor(COLORREF color);
   // The My questions window; it comes with its own unit and until then this does nothing.
   void ShowQuestionList() {}

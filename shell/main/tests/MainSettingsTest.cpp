@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/Handles.h"
@@ -100,6 +102,77 @@ TEST(MainWindowSettings, StoredValuesReachTheWindowAndGoBackAsTheyWere) {
     }
     ExpectLinesInOrder(install.DataText(L"Config.ini"), c.written);
   }
+  SetActiveLanguageFile(L"");
+}
+
+TEST(MainWindowSettings, TheEndOfTheWindowsSessionKeepsSettingsAndQuestions) {
+  ComInit com;
+  TestInstall install;
+  TFrmOMKMain main(install.Start());
+  main.Config.user_name = L"zoe";
+  main.Questions->AddQuestion(L"Posted just before logging off", 314);
+  // Windows ends the process after this message, without destroying the window.
+  SendMessageW(main.Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_NE(install.DataText(L"Config.ini").find(L"UserName=zoe\r\n"), std::wstring::npos);
+  const std::wstring tips = install.DataText(L"Tip.ini");
+  EXPECT_NE(tips.find(L"Title=Posted just before logging off"), std::wstring::npos);
+  EXPECT_NE(tips.find(L"TipCount=1"), std::wstring::npos);
+  SetActiveLanguageFile(L"");
+}
+
+// The language file serves only the interface languages given from now on.
+void ServeLanguages(const std::wstring& programFolder, const std::wstring& name, const wchar_t* codes) {
+  WritePrivateProfileStringW(L"Translation", L"LangCode", codes,
+                             (programFolder + L"Languages\\" + name + L".ini").c_str());
+}
+
+std::wstring Hex4(LANGID id) {
+  wchar_t text[8] = {};
+  swprintf(text, 8, L"%04X", id);
+  return text;
+}
+
+TEST(MainWindowFirstStart, TakesTheLanguageThatServesTheUser) {
+  ComInit com;
+  TestInstall install;
+  const std::wstring program = install.Program().Path();
+  ServeLanguages(program, L"English", L"FFFF");
+  ServeLanguages(program, L"German", (L"0407|" + Hex4(GetUserDefaultUILanguage())).c_str());
+  {
+    TFrmOMKMain main(install.Start());
+    EXPECT_TRUE(main.Config.first_run);
+    EXPECT_EQ(main.LanguageName, L"German");
+    EXPECT_TRUE(main.pmsys.Items.Find(L"pmLang")->Find(L"German")->Checked);
+  }
+  EXPECT_NE(install.DataText(L"Config.ini").find(L"Lang=German\r\n"), std::wstring::npos);
+  SetActiveLanguageFile(L"");
+}
+
+TEST(MainWindowFirstStart, AsksWhenNoLanguageServesTheUserAndKeepsEnglishWithoutAChoice) {
+  ComInit com;
+  TestInstall install;
+  const std::wstring program = install.Program().Path();
+  for (const std::wstring& name : ListLanguages(program)) ServeLanguages(program, name, L"FFFF");
+  // The user closes the language window without choosing.
+  std::atomic<bool> asked{false};
+  std::thread user([&asked] {
+    for (int i = 0; i < 3000 && !asked; ++i) {
+      HWND window = FindWindowW(nullptr, L"Choose Language");
+      if (window && IsWindowVisible(window)) {
+        asked = true;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+      }
+      Sleep(10);
+    }
+  });
+  {
+    TFrmOMKMain main(install.Start());
+    user.join();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(main.Config.first_run);
+    EXPECT_EQ(main.LanguageName, L"English");
+  }
+  EXPECT_NE(install.DataText(L"Config.ini").find(L"Lang=English\r\n"), std::wstring::npos);
   SetActiveLanguageFile(L"");
 }
 

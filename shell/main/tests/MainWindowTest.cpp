@@ -280,6 +280,23 @@ TEST_F(MainWindow, RestartQuestionLeavesThePostRebootTaskEitherWay) {
   EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
 }
 
+TEST_F(MainWindow, RestartAfterTheHeldFinishSavesBeforeTheProcessEnds) {
+  TFixObject* issue = IssueOfType(itTaskMgrDisabled);
+  ASSERT_TRUE(issue);
+  issue->NeedReboot = true;
+  main_->CurrentIssue = issue;
+  main_->SystemQuestion = [](HWND, const std::wstring&, const std::wstring&) { return IDYES; };
+  main_->Restart = [] { return true; };
+  main_->Questions->AddQuestion(L"Posted before the restart", 91);
+  Notify(issue, kFixBegun);
+  Notify(issue, kFixEnded);
+  ASSERT_TRUE(main_->tmrdelay.Enabled());
+  main_->tmrdelay.Tick();
+  EXPECT_NE(install_.DataText(L"Tip.ini").find(L"Posted before the restart"), std::wstring::npos);
+  EXPECT_NE(install_.DataText(L"Config.ini").find(L"Lang=English"), std::wstring::npos);
+  RemoveAskTask();
+}
+
 TEST_F(MainWindow, F1OnAnyPageOpensTheHelpAddress) {
   OpenedAddresses addresses;
   for (int page : {pgHomeNo, pgAskNo}) {
