@@ -4,7 +4,7 @@
 #include <wchar.h>
 
 #include "controls/Skin.h"
-#include "forum/AssistMessageQuery.h"
+#include "forum/uChekAssist.h"
 #include "platform/win/WorkerThread.h"
 #include "repair/FileVersionInfo.h"
 #include "repair/IssueCatalogue.h"
@@ -522,7 +522,7 @@ void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
 
 void TFrmOMKMain::StartAssistQuery() {
   if (Config.user_token.empty()) return;
-  auto* query = new AssistMessageQuery(Servers.assist_interface, Config.user_token);
+  auto* query = new TGetAssist(Servers.assist_interface, Config.user_token);
   std::weak_ptr<TFrmOMKMain*> window = self_;
   query->OnTerminate = [window, query] {
     std::shared_ptr<TFrmOMKMain*> self = window.lock();

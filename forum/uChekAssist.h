@@ -13,9 +13,9 @@ std::wstring AssistMessageAddress(const std::wstring& interfaceHost, const std::
 
 // Created by new, started with Start(); it frees itself after OnTerminate,
 // which runs on the user-interface thread and may read Reply().
-class AssistMessageQuery : public WorkerThread {
+class TGetAssist : public WorkerThread {
  public:
-  AssistMessageQuery(std::wstring interfaceHost, std::wstring token);
+  TGetAssist(std::wstring interfaceHost, std::wstring token);
   // The decoded reply: UTF-8, or the ANSI code page when that gives nothing
   // readable. Empty without a token or when the request failed.
   const std::wstring& Reply() const { return reply_; }

@@ -1,4 +1,4 @@
-#include "forum/AssistMessageQuery.h"
+#include "forum/uChekAssist.h"
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/ReplyText.h"
@@ -9,10 +9,10 @@ std::wstring AssistMessageAddress(const std::wstring& interfaceHost, const std::
   return interfaceHost + L"interface.php?to=message&token=" + token;
 }
 
-AssistMessageQuery::AssistMessageQuery(std::wstring interfaceHost, std::wstring token)
+TGetAssist::TGetAssist(std::wstring interfaceHost, std::wstring token)
     : interfaceHost_(std::move(interfaceHost)), token_(std::move(token)) {}
 
-void AssistMessageQuery::Execute() {
+void TGetAssist::Execute() {
   if (token_.empty()) return;
   // The address carries the token: the options keep the reply out of the cache.
   HttpResult result = HttpGet(AssistMessageAddress(interfaceHost_, token_), DocumentGetOptions());
