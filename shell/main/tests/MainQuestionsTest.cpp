@@ -164,6 +164,32 @@ TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {
   EXPECT_EQ(server_.Requests().size(), std::size(replies));
 }
 
+TEST_F(MainQuestions, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsEnd) {
+  WriteTips();
+  {
+    LocalHttpServer silent;
+    ASSERT_TRUE(silent.Listening());
+    silent.SetStallingReply("");
+    TestInstall install(silent.Url("/"));
+    std::wstring stored;
+    ASSERT_TRUE(ProtectSecret(L"tok-2", stored));
+    install.Program().Write(L"assist.ini", "[Assist]\r\nUserToken=" + Narrow(stored) + "\r\n");
+    install.WriteData(L"Tip.ini", install_.ReadData(L"Tip.ini"));
+    main_ = std::make_unique<TFrmOMKMain>(install.Start());
+    main_->Show();
+    ASSERT_TRUE(test::PumpUntil([&silent] { return silent.Requests().size() == 1; }));
+    EXPECT_TRUE(main_->AssistQueryRunning());
+    EXPECT_EQ(main_->VisiblePage(), pgHomeNo) << "the window is ready while the query waits";
+    main_.reset();  // the user quits while the query still waits
+    EXPECT_NE(install.DataText(L"Tip.ini").find(L"TipCount=3"), std::wstring::npos);
+  }
+  // The server has hung up: the query ends now and finds no window to report to.
+  for (int i = 0; i < 50; ++i) {
+    ProcessMessages();
+    Sleep(10);
+  }
+}
+
 TEST_F(MainQuestions, WithoutATokenNothingIsSent) {
   ASSERT_TRUE(server_.Listening());
   server_.SetOkReply("{\"code\":1,\"meg\":[" + Message("x", Narrow(server_.Url("/ask/?t=1")), 1) + "]}");
