@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "controls/Form.h"
-#include "controls/QuelBusyIndicator.h"
 #include "controls/PictureList.h"
+#include "controls/QuelBusyIndicator.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelFrame.h"
 #include "controls/QuelImage.h"
