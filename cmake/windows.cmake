@@ -44,7 +44,10 @@ function(omk_win_program name)
   else()
     target_link_options(${name} PRIVATE -mwindows)
   endif()
+  # The staged program goes without its debugging information (most of the
+  # file): smaller to ship, and quicker to start under Wine, which reads the
+  # whole image; the build tree keeps the full one for debugging.
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${OMK_STAGE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${OMK_STAGE_DIR}/)
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${name}> ${OMK_STAGE_DIR}/$<TARGET_FILE_NAME:${name}>)
 endfunction()
