@@ -4,6 +4,7 @@
 // (read from its DC, so other windows cannot cover it). The checks catch a
 // page that did not paint, a switch that left the previous page on screen
 // and a language change that did not reach the page.
+#include <winsock2.h>  // before windows.h: the test install brings a local server
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "repair/OpenAddress.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
+#include "shell/main/tests/TestInstall.h"
 #include "shell/tests/WinTestSupport.h"
 #include "shell/win/Language.h"
 #include "shell/win/UChooseLang.h"
@@ -95,11 +97,7 @@ class PageScreenshots : public testing::Test {
   ComInit com_;
   void SetUp() override {
     SetShellOpenCallForTest([](HWND, const std::wstring&, const std::wstring&) { return true; });
-    TMainStart start;
-    start.program_folder = StageFolder();
-    start.arguments = {L"-test"};
-    start.end_process_on_destroy = false;
-    main_ = std::make_unique<TFrmOMKMain>(start);
+    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
     main_->Show();
     ProcessMessages();
   }
@@ -203,6 +201,7 @@ class PageScreenshots : public testing::Test {
     main_->SwitchPage(pgHomeNo);
   }
 
+  TestInstall install_;  // a program and data folder of its own
   std::unique_ptr<TFrmOMKMain> main_;
   std::map<std::wstring, std::map<std::wstring, Bitmap32>> shots_;
 };
