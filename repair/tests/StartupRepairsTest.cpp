@@ -176,6 +176,11 @@ TEST_F(StartupTest, CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
   RegWriteString(HKEY_LOCAL_MACHINE, kRun32, L"OmkTool32", L"C:\\tools32\\t.exe");
   RegWriteString(HKEY_CURRENT_USER, kLoadKey, L"load", L"C:\\dir\\loader.exe");
   ASSERT_TRUE(test::WriteTextFile(folder_ / L"start.bat", "@echo off"));
+  // The common startup folder of the test machine itself, listed after the user's.
+  wchar_t common[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_STARTUP, TRUE));
+  const std::wstring commonFile = std::wstring(common) + L"\\OmkCommon.exe";
+  ASSERT_TRUE(test::WriteTextFile(commonFile, "MZ"));
   ASSERT_TRUE(test::WriteTextFile(folder_ / L"desktop.ini", "[x]", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   CreateDirectoryW((folder_ / L"sub").c_str(), nullptr);
   ASSERT_TRUE(SaveShortcut(folder_ / L"good.lnk", target_, L"-tray"));
@@ -197,10 +202,14 @@ TEST_F(StartupTest, CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
   const TStartupItem* load = Find(helper, L"loader.exe");
   ASSERT_NE(load, nullptr);
   EXPECT_EQ(load->ValueName, L"load");
+  const TStartupItem* commonItem = Find(helper, L"OmkCommon");
+  ASSERT_NE(commonItem, nullptr);
+  EXPECT_EQ(commonItem->Folder, std::wstring(common) + L"\\");
   const TStartupItem* batch = Find(helper, L"start");
   ASSERT_NE(batch, nullptr);
   EXPECT_EQ(batch->Kind, 1);
   EXPECT_EQ(batch->Folder, folder_.Path() + L"\\");
+  EXPECT_LT(batch, commonItem) << "the user's folder comes first";
   const TStartupItem* good = Find(helper, L"good");
   ASSERT_NE(good, nullptr);
   EXPECT_EQ(good->TargetPath, target_);
@@ -229,6 +238,7 @@ TEST_F(StartupTest, CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
   EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, kRun32, L"OmkTool32"));
   EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kLoadKey, L"load"));
   EXPECT_FALSE(test::Exists(folder_ / L"start.bat"));
+  EXPECT_FALSE(test::Exists(commonFile));
   EXPECT_FALSE(test::Exists(folder_ / L"good.lnk"));
   EXPECT_TRUE(test::Exists(target_)) << "the shortcut's target stays";
   EXPECT_TRUE(test::Exists(folder_ / L"gone.lnk"));
