@@ -14,6 +14,7 @@
 #include "repair/Processes.h"
 #include "repair/Registry.h"
 #include "repair/RepairActions.h"
+#include "repair/Services.h"
 #include "repair/tests/RepairRun.h"
 #include "repair/uPCFixHelper.h"
 
@@ -198,8 +199,13 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
     writableWhileRunning = static_cast<bool>(writer);
     deletableWhileRunning = DeleteFileW(line.c_str()) != FALSE;
   };
+  // The real update service of the test machine is running.
+  ASSERT_TRUE(ControlServiceAndWait(L"wuauserv", ServiceAction::Start, 10000));
+  ASSERT_EQ(ServiceState(L"wuauserv"), SERVICE_RUNNING);
   Run(itUpdateError);
 
+  const int state = ServiceState(L"wuauserv");
+  EXPECT_TRUE(state == SERVICE_STOPPED || state == SERVICE_STOP_PENDING) << state;
   EXPECT_EQ(Commands, std::vector<std::wstring>{script});
   EXPECT_FALSE(writableWhileRunning);
   EXPECT_FALSE(deletableWhileRunning);
