@@ -167,13 +167,17 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   // 11.
   CurrentIssue = nullptr;
   FirstShow = true;
-  // 12.
-  RemoveAskTask();
+  // 12. Reaching the Task Scheduler takes long enough to hold up the first
+  // picture, so a start that shows the window at once removes the
+  // post-reboot task just after it has shown (tmrtask). A start with "-ask"
+  // shows nothing until the desktop is up and removes it now.
   std::vector<std::wstring> args = start_.arguments.empty() ? ProcessArguments() : start_.arguments;
-  if (!args.empty() && Lowered(args[0]) == L"-ask")
+  if (!args.empty() && Lowered(args[0]) == L"-ask") {
+    tmrtaskTimer();
     tmrshow.SetEnabled(true);
-  else
+  } else {
     SwitchPage(pgHomeNo);
+  }
   // 13.
   SetMessageHook([this](const MSG& m) { AppMessage(m); });
 }
@@ -268,6 +272,7 @@ void TFrmOMKMain::DesignControls() {
   tmr1.OnTimer = [this] { tmr1Timer(); };
   tmrdelay.OnTimer = [this] { tmrdelayTimer(); };
   tmrshow.OnTimer = [this] { tmrshowTimer(); };
+  tmrtask.OnTimer = [this] { tmrtaskTimer(); };
   TmrAnswer.OnTimer = [this] { TmrAnswerTimer(); };
   OnShow = [this] { FormShow(); };
   Loaded();
@@ -493,6 +498,10 @@ void TFrmOMKMain::tmrdelayTimer() {
 
 void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
   if (issue->NeedReboot) {
+    // This run's task takes the place of an earlier one, which tmrtask must
+    // no longer remove.
+    tmrtask.SetEnabled(false);
+    askTaskRemoved_ = true;
     CreateAskTask(ExecutablePath(), L"-ask");
     std::wstring text = Translate(L"Message", L"NeedReboot",
                                   L"To take the changes effect, you should to reboot your PC. Do you want to reboot "
@@ -565,6 +574,8 @@ void TFrmOMKMain::FormShow() {
   if (FirstShow) {
     FirstShow = false;
     tmr1.SetEnabled(true);
+    // Its first tick comes once the window has painted and waits for input.
+    if (!askTaskRemoved_) tmrtask.SetEnabled(true);
   }
   TranslateWindow();
 }
@@ -572,6 +583,13 @@ void TFrmOMKMain::FormShow() {
 void TFrmOMKMain::tmr1Timer() {
   // The update check and the news start here once they are in.
   tmr1.SetEnabled(false);
+}
+
+void TFrmOMKMain::tmrtaskTimer() {
+  tmrtask.SetEnabled(false);
+  if (askTaskRemoved_) return;
+  askTaskRemoved_ = true;
+  RemoveAskTask();
 }
 
 void TFrmOMKMain::tmrshowTimer() {

@@ -120,12 +120,15 @@ class TFrmOMKMain : public TForm {
   TTimer tmrdelay{this, L"tmrdelay", 3000};
   TTimer TmrAnswer{this, L"TmrAnswer", 100};
   TTimer tmrshow{this, L"tmrshow", 300};
+  // Removes the post-reboot task just after the first showing.
+  TTimer tmrtask{this, L"tmrtask", 10};
 
   // --- Handlers ---
   void FormShow();
   void tmr1Timer();
   void tmrdelayTimer();
   void tmrshowTimer();
+  void tmrtaskTimer();
   void imglogclick();
   void lblcheckverclick() {}  // the manual update check comes with its own window
   void lbllikeclick() {}      // the like window comes with its own window
@@ -164,6 +167,7 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<TFrmAsk> pgAsk_;
   std::unique_ptr<TFrmComplete> pgComplete_;
   bool assistQueryRunning_ = false;
+  bool askTaskRemoved_ = false;  // or replaced by this run's own task
   // Shared with the running message query, which may end after this window.
   std::shared_ptr<TFrmOMKMain*> self_ = std::make_shared<TFrmOMKMain*>(this);
 };

@@ -274,10 +274,10 @@ TEST_F(MainWindow, RestartQuestionLeavesThePostRebootTaskEitherWay) {
       EXPECT_EQ(main_->VisiblePage(), pgFixNo) << "the restart leaves the page as it is";
     }
   }
-  // The next start removes the task.
+  // The next start removes the task, just after its window has shown.
   main_.reset();
   SetUp();
-  EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
+  EXPECT_TRUE(PumpUntil([] { return !FindJob(L"Orvel Mendkit Task.job"); }));
 }
 
 TEST_F(MainWindow, RestartAfterTheHeldFinishSavesBeforeTheProcessEnds) {
