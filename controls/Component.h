@@ -11,7 +11,7 @@ namespace omk {
 // What a component is, for routines that walk a form (the translation).
 enum class ComponentKind {
   Other, Form, Panel, Button, Label, ColorLabel, Image, CheckBox, Edit, Memo, ComboBox, ListView,
-  Timer, Frame, PopupMenu, MsgBox, HintWindow, Animation
+  Timer, Frame, PopupMenu, MsgBox, HintWindow, Animation, ScrollBar
 };
 
 class TComponent {

@@ -59,6 +59,10 @@ RECT TControl::PixelBounds() const {
     SIZE s = parent_->ClientPixelSize();
     return RECT{0, 0, s.cx, s.cy};
   }
+  if (align_ == TAlign::alRight && parent_) {
+    SIZE s = parent_->ClientPixelSize();
+    return RECT{s.cx - Scale(width_), 0, s.cx, s.cy};
+  }
   int l = Scale(left_), t = Scale(top_);
   return RECT{l, t, l + Scale(width_), t + Scale(height_)};
 }

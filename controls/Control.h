@@ -14,7 +14,8 @@ namespace omk {
 class TWinControl;
 class TForm;
 
-enum class TAlign { alNone, alClient };
+// alRight: full height at the parent's right edge, Width() wide.
+enum class TAlign { alNone, alClient, alRight };
 
 class TControl : public TComponent {
  public:

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "controls/Canvas32.h"
+#include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -115,7 +118,12 @@ LRESULT CALLBACK TNativeControl::Subclass(HWND hwnd, UINT msg, WPARAM wParam, LP
   } catch (...) {
     // Handlers never unwind into the system's code.
   }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+  LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+  try {
+    if (self && msg != WM_NCDESTROY) self->AfterMessage(msg, wParam);
+  } catch (...) {
+  }
+  return result;
 }
 
 // Edits.
@@ -145,7 +153,81 @@ void TQuelEdit::Command(WORD code) {
 }
 
 TQuelMemo::TQuelMemo(TWinControl* parent, std::wstring name)
-    : TQuelEdit(parent, std::move(name), ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP) {}
+    : TQuelEdit(parent, std::move(name), ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP) {
+  if (!Handle()) return;
+  // Owned by the memo, so the form's components do not list it.
+  bar_ = std::make_unique<TQuelScrollBar>(parent, L"vbar", sbVertical, this);
+  bar_->WheelTarget = Handle();
+  bar_->OnScroll = [this](int line) {
+    auto first = static_cast<int>(SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(Handle(), EM_LINESCROLL, 0, line - first);
+    SyncScrollBar();
+  };
+  BoundsChanged();
+}
+
+TQuelMemo::~TQuelMemo() = default;
+
+void TQuelMemo::SetVisible(bool visible) {
+  TQuelEdit::SetVisible(visible);
+  if (bar_) bar_->SetVisible(visible);
+}
+
+void TQuelMemo::SetEnabled(bool enabled) {
+  TQuelEdit::SetEnabled(enabled);
+  if (bar_) bar_->SetEnabled(enabled);
+}
+
+void TQuelMemo::BoundsChanged() {
+  TQuelEdit::BoundsChanged();
+  if (!bar_ || !Handle()) return;
+  // The bar sits inside the border at the right; the edit takes the rest.
+  const int border = 2, width = 12;
+  bar_->SetBounds(Left() + Width() - border - width, Top() + border, width, std::max(0, Height() - 2 * border));
+  RECT r = PixelBounds(), bar = bar_->PixelBounds();
+  int inset = Inset();
+  SetWindowPos(Handle(), nullptr, r.left + inset, r.top + inset, std::max<LONG>(0, bar.left - r.left - inset),
+               WindowHeight(r.bottom - r.top - 2 * inset), SWP_NOZORDER | SWP_NOACTIVATE);
+  SyncScrollBar();
+}
+
+void TQuelMemo::AfterMessage(UINT msg, WPARAM wParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!(wParam & MK_LBUTTON)) return;
+      break;
+    case WM_KEYDOWN: case WM_CHAR: case WM_MOUSEWHEEL: case WM_SETTEXT: case WM_SIZE: case WM_SETFONT:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_TIMER: case WM_VSCROLL: case WM_PASTE: case WM_CUT:
+    case WM_CLEAR: case WM_UNDO: case EM_REPLACESEL: case EM_SETSEL: case EM_SCROLL: case EM_LINESCROLL:
+    case EM_SCROLLCARET: case EM_UNDO:
+      break;
+    default:
+      return;
+  }
+  SyncScrollBar();
+}
+
+void TQuelMemo::SyncScrollBar() {
+  if (!bar_ || !Handle() || syncing_) return;
+  syncing_ = true;
+  auto first = static_cast<int>(SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+  auto count = static_cast<int>(SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0));
+  RECT text{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  int lineHeight = 0;
+  if (HDC dc = GetDC(Handle())) {
+    {
+      SelectedObject font(dc, Font.Handle(Dpi()));
+      TEXTMETRICW tm{};
+      if (GetTextMetricsW(dc, &tm)) lineHeight = tm.tmHeight;
+    }
+    ReleaseDC(Handle(), dc);
+  }
+  int visible = std::max(1, lineHeight > 0 ? static_cast<int>(text.bottom - text.top) / lineHeight : 1);
+  bar_->Color = Color;
+  bar_->SetParams(first, 0, std::max(0, count - visible), visible);
+  syncing_ = false;
+}
 
 // Check boxes.
 

@@ -7,12 +7,15 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/Control.h"
 #include "controls/Font.h"
 
 namespace omk {
+
+class TQuelScrollBar;
 
 class TNativeControl : public TControl {
  public:
@@ -46,6 +49,8 @@ class TNativeControl : public TControl {
   virtual HBRUSH CtlColor(HDC dc);
   // The window's own messages, before its class handles them.
   virtual bool Intercept(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& /*result*/) { return false; }
+  // The window's own messages, after its class handled them.
+  virtual void AfterMessage(UINT /*msg*/, WPARAM /*wParam*/) {}
   // The window's height when it is not the control's (combo boxes).
   virtual int WindowHeight(int boundsHeight) const { return boundsHeight; }
   virtual int Inset() const { return HasBorder() ? Scale(2) : 0; }
@@ -73,10 +78,28 @@ class TQuelEdit : public TNativeControl {
   void Command(WORD code) override;
 };
 
+// A multi-line edit with a skinned vertical scroll bar inside its border
+// (always shown, its arrows greyed while all the text fits).
 class TQuelMemo : public TQuelEdit {
  public:
   TQuelMemo(TWinControl* parent, std::wstring name);
+  ~TQuelMemo() override;
   ComponentKind Kind() const override { return ComponentKind::Memo; }
+  // A sibling window of the edit; null when the memo has no window.
+  TQuelScrollBar* ScrollBar() const { return bar_.get(); }
+  void SetVisible(bool visible) override;
+  void SetEnabled(bool enabled) override;
+
+ protected:
+  void BoundsChanged() override;
+  void AfterMessage(UINT msg, WPARAM wParam) override;
+
+ private:
+  // Tells the bar the first visible line, the last one it can be and how
+  // many lines show.
+  void SyncScrollBar();
+  std::unique_ptr<TQuelScrollBar> bar_;
+  bool syncing_ = false;
 };
 
 class TQuelCheckBox : public TNativeControl {

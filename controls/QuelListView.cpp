@@ -12,10 +12,17 @@ TQuelListView::TQuelListView(TWinControl* parent, std::wstring name) : TWinContr
   HotFont.Color = RGB(0, 102, 204);
   HotFont.Style = fsUnderline;
   CreateWindowed(0, WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+  // Owned by the list, so the form's components do not list it.
+  vbar_ = std::make_unique<TQuelScrollBar>(this, L"vbar", sbVertical, this);
+  vbar_->SetAlign(TAlign::alRight);
+  vbar_->SetVisible(false);
+  vbar_->WheelTarget = Handle();
+  vbar_->OnScroll = [this](int position) { SetScrollPos(position); };
 }
 
 int TQuelListView::AddItem(TListItem item) {
   items_.push_back(std::move(item));
+  SyncScrollBar();
   Invalidate();
   return Count() - 1;
 }
@@ -24,6 +31,7 @@ void TQuelListView::Clear() {
   items_.clear();
   selected_ = hot_ = pressed_ = -1;
   scroll_ = 0;
+  SyncScrollBar();
   Invalidate();
 }
 
@@ -53,9 +61,23 @@ int TQuelListView::MaxScroll() const { return std::max(0, ContentHeight() - stat
 
 void TQuelListView::SetScrollPos(int pos) {
   pos = std::clamp(pos, 0, MaxScroll());
-  if (pos == scroll_) return;
-  scroll_ = pos;
-  Invalidate();
+  if (pos != scroll_) {
+    scroll_ = pos;
+    Invalidate();
+  }
+  SyncScrollBar();
+}
+
+int TQuelListView::LineHeight() const {
+  return ViewStyle == vsReport ? Scale(RowHeight) : Scale(TileHeight + TileMargin) / 3;
+}
+
+void TQuelListView::SyncScrollBar() {
+  if (!vbar_) return;
+  vbar_->SmallChange = std::max(1, LineHeight());
+  vbar_->SetParams(scroll_, 0, MaxScroll(), ClientPixelSize().cy);
+  bool need = MaxScroll() > 0;
+  if (vbar_->Visible() != need) vbar_->SetVisible(need);
 }
 
 RECT TQuelListView::ItemRect(int index) const {
@@ -85,15 +107,6 @@ void TQuelListView::ScrollIntoView(int index) {
   else if (r.bottom > h) SetScrollPos(scroll_ + r.bottom - h + (ViewStyle == vsIcon ? Scale(TileMargin) : 0));
 }
 
-RECT TQuelListView::ScrollThumbRect() const {
-  SIZE s = ClientPixelSize();
-  int content = ContentHeight();
-  if (content <= s.cy || s.cy <= 0) return RECT{};
-  int thumb = std::max(Scale(24), static_cast<int>(static_cast<long long>(s.cy) * s.cy / content));
-  int top = static_cast<int>(static_cast<long long>(s.cy - thumb) * scroll_ / MaxScroll());
-  return RECT{s.cx - ScrollBarWidth(), top, s.cx, top + thumb};
-}
-
 void TQuelListView::SetHot(int index) {
   if (!HotTrack) index = -1;
   if (index == hot_) return;
@@ -102,6 +115,7 @@ void TQuelListView::SetHot(int index) {
 }
 
 void TQuelListView::PaintBackground(TCanvas32& canvas) {
+  SyncScrollBar();  // the view style or sizes may have changed since
   TWinControl::PaintBackground(canvas);
   RECT client{0, 0, canvas.Width(), canvas.Height()};
   if (items_.empty()) {
@@ -116,11 +130,6 @@ void TQuelListView::PaintBackground(TCanvas32& canvas) {
     bool handled = false;
     if (OnDrawItem) OnDrawItem(canvas, items_[static_cast<size_t>(i)], i, r, state, handled);
     if (!handled) DrawItemDefault(canvas, items_[static_cast<size_t>(i)], r, state);
-  }
-  if (ScrollBarVisible()) {
-    RECT t = ScrollThumbRect();
-    int inset = Scale(2);
-    canvas.Pixels().FillRect({t.left + inset, t.top + inset, t.right - inset, t.bottom - inset}, ArgbOfColor(ScrollThumbColor));
   }
 }
 
@@ -167,7 +176,10 @@ void TQuelListView::KeyDown(WPARAM key) {
     case VK_SPACE:
       if (selected_ >= 0 && OnItemClick) OnItemClick(selected_);
       return;
-    default: return;
+    default:
+      // Paging and the rest scroll, as the scroll bar does.
+      vbar_->KeyDown(key);
+      return;
   }
   SetItemIndex(i);
 }
@@ -209,13 +221,6 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
         tracking_ = TrackMouseEvent(&tme) != FALSE;
       }
-      if (draggingThumb_) {
-        SIZE s = ClientPixelSize();
-        RECT t = ScrollThumbRect();
-        int track = s.cy - (t.bottom - t.top);
-        if (track > 0) SetScrollPos(static_cast<int>(static_cast<long long>(pt.y - dragOffset_) * MaxScroll() / track));
-        return 0;
-      }
       SetHot(ItemAt(pt));
       return 0;
     case WM_MOUSELEAVE:
@@ -224,19 +229,6 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(Handle());
-      RECT thumb = ScrollThumbRect();
-      SIZE s = ClientPixelSize();
-      if (ScrollBarVisible() && pt.x >= s.cx - ScrollBarWidth()) {
-        if (PtInRect(&thumb, pt)) {
-          draggingThumb_ = true;
-          dragOffset_ = pt.y - thumb.top;
-          SetCapture(Handle());
-        } else {
-          // A click on the track pages towards it.
-          SetScrollPos(scroll_ + (pt.y < thumb.top ? -s.cy : s.cy));
-        }
-        return 0;
-      }
       pressed_ = ItemAt(pt);
       if (pressed_ >= 0) SetCapture(Handle());
       Invalidate();
@@ -245,11 +237,8 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
       // Read before releasing the capture, whose message forgets the press.
       int was = pressed_;
-      bool dragging = draggingThumb_;
       pressed_ = -1;
-      draggingThumb_ = false;
       if (GetCapture() == Handle()) ReleaseCapture();
-      if (dragging) return 0;
       Invalidate();
       if (was >= 0 && ItemAt(pt) == was) {
         SetItemIndex(was);
@@ -258,7 +247,6 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CAPTURECHANGED:
-      draggingThumb_ = false;
       if (pressed_ >= 0) {
         pressed_ = -1;
         Invalidate();
@@ -268,8 +256,7 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
       int steps = wheelRest_ / WHEEL_DELTA;
       wheelRest_ -= steps * WHEEL_DELTA;
-      int line = ViewStyle == vsReport ? Scale(RowHeight) : Scale(TileHeight + TileMargin) / 3;
-      SetScrollPos(scroll_ - steps * line);
+      SetScrollPos(scroll_ - steps * LineHeight());
       return 0;
     }
     case WM_KEYDOWN:
@@ -282,8 +269,9 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate();
       return 0;
     case WM_SIZE:
+      TWinControl::HandleMessage(msg, wParam, lParam);  // places the scroll bar
       SetScrollPos(scroll_);
-      break;
+      return 0;
     default:
       break;
   }

@@ -1,15 +1,17 @@
 #pragma once
 // TQuelListView: an owner-drawn list of items, as tiles (picture above its
 // caption) or as rows. It tracks the item under the mouse, keeps at most one
-// item selected, scrolls with its own thin skinned scroll bar, the wheel and
-// the keys, and lets the window draw items itself (OnDrawItem). Screen
+// item selected, scrolls with its skinned scroll bar (a TQuelScrollBar at
+// its right edge, shown when the items do not fit), the wheel and the keys, and lets the window draw items itself (OnDrawItem). Screen
 // readers see a list whose children are the items.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/Font.h"
 #include "controls/PictureList.h"
+#include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -36,7 +38,6 @@ class TQuelListView : public TWinControl {
   TPictureListRef Images;
   TFont Font, HotFont;
   COLORREF SelectedColor = RGB(229, 241, 251), HotColor = RGB(243, 248, 253);
-  COLORREF ScrollThumbColor = RGB(190, 196, 204);
 
   // Draws one item into canvas at rect (pixels); set handled to skip the default drawing.
   std::function<void(TCanvas32& canvas, const TListItem& item, int index, RECT rect, unsigned state, bool& handled)>
@@ -61,7 +62,8 @@ class TQuelListView : public TWinControl {
   void SetScrollPos(int pos);
   int MaxScroll() const;
   bool ScrollBarVisible() const { return MaxScroll() > 0; }
-  RECT ScrollThumbRect() const;
+  // The vertical scroll bar, a child window of the list.
+  TQuelScrollBar& ScrollBar() { return *vbar_; }
   void ScrollIntoView(int index);
 
   AccessibleInfo AccessibleSelf() const override;
@@ -77,7 +79,10 @@ class TQuelListView : public TWinControl {
  private:
   int Columns() const;
   int ContentHeight() const;
-  int ScrollBarWidth() const { return Scale(8); }
+  int ScrollBarWidth() const { return vbar_->PixelWidth(); }
+  int LineHeight() const;
+  // Tells the scroll bar the range, page and position, and shows it when needed.
+  void SyncScrollBar();
   void SetHot(int index);
   void DrawItemDefault(TCanvas32& canvas, const TListItem& item, RECT rect, unsigned state);
   void KeyDown(WPARAM key);
@@ -87,10 +92,9 @@ class TQuelListView : public TWinControl {
   int hot_ = -1;
   int pressed_ = -1;
   int scroll_ = 0;
-  bool draggingThumb_ = false;
-  int dragOffset_ = 0;
   bool tracking_ = false;
   int wheelRest_ = 0;
+  std::unique_ptr<TQuelScrollBar> vbar_;
 };
 
 }  // namespace omk

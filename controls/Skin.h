@@ -14,5 +14,8 @@ const Bitmap32& LoadSkin(const std::wstring& name);
 // The same picture drawn at twice the size, for sharp drawing above 96 DPI
 // (empty when there is none).
 const Bitmap32& LoadSkin2x(const std::wstring& name);
+// The twice-sized twin of picture when picture is (a copy of) a skin picture
+// the program has loaded, else an empty picture.
+const Bitmap32& SkinTwin2x(const Bitmap32& picture);
 
 }  // namespace omk

@@ -292,5 +292,48 @@ bottom_bar('bottom_bar.png')
 list_rows('list_rows.png')
 page_background('page_background.png')
 
+
+# Scroll bars, 12 units wide. Arrows: 8 of 12 x 12 side by side, up then down,
+# each in the states normal, over, down, disabled (horizontal bars turn them).
+def scroll_arrows(name):
+    s = 12
+    pic = Picture(s * 8, s)
+    for i in range(8):
+        x0, state, up = i * s, i % 4, i < 4
+        if state == 1:
+            pic.paint(rounded_rect(x0 + 1, 1, x0 + s - 1, s - 1, 2), (225, 229, 235), x0, 0, s, s)
+        if state == 2:
+            pic.paint(rounded_rect(x0 + 1, 1, x0 + s - 1, s - 1, 2), (205, 211, 219), x0, 0, s, s)
+        c = x0 + s / 2
+        tip, base = (4.5, 7.5) if up else (7.5, 4.5)
+        colour = [(120, 126, 134), (70, 76, 84), (40, 46, 54), (200, 204, 210)][state]
+        pic.paint(union(segment(c - 3, base, c, tip, 0.75), segment(c, tip, c + 3, base, 0.75)), colour, x0, 0, s, s)
+    pic.save(name)
+
+
+# The track: 2 states (normal, pressed while paging) of 12 x 12, used
+# nine-part with the split 4, 4, 8, 8.
+def scroll_track(name):
+    s = 12
+    pic = Picture(s * 2, s)
+    for i, fill in enumerate([(241, 243, 246), (228, 232, 238)]):
+        pic.paint(rounded_rect(i * s + 2, 0, i * s + s - 2, s, 4), fill, i * s, 0, s, s)
+    pic.save(name)
+
+
+# The thumb: 3 states (normal, over, down) of 12 x 24, a rounded bar used
+# nine-part with the split 5, 6, 7, 18.
+def scroll_thumb(name):
+    w, h = 12, 24
+    pic = Picture(w * 3, h)
+    for i, fill in enumerate([(190, 196, 204), (160, 167, 177), (120, 128, 140)]):
+        pic.paint(rounded_rect(i * w + 3, 1, i * w + w - 3, h - 1, 3), fill, i * w, 0, w, h)
+    pic.save(name)
+
+
+scroll_arrows('scroll_arrows.png')
+scroll_track('scroll_track.png')
+scroll_thumb('scroll_thumb.png')
+
 if SCALE == 1:
     subprocess.run([sys.executable, os.path.abspath(__file__)], env=dict(os.environ, SKIN_SCALE='2'), check=True)

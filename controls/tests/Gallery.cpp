@@ -15,7 +15,9 @@
 #include "controls/QuelFrame.h"
 #include "controls/QuelLabel.h"
 #include "controls/QuelListView.h"
+#include "controls/NativeControl.h"
 #include "controls/QuelMsgBox.h"
+#include "controls/QuelScrollBar.h"
 #include "controls/Skin.h"
 #include "controls/tests/TestForm.h"
 
@@ -34,6 +36,33 @@ void Save(Bitmap32 picture, const wchar_t* file) {
   std::wstring path = GalleryPath(file);
   ASSERT_TRUE(SavePng(picture, path)) << "cannot write the gallery picture";
   EXPECT_EQ(LoadPicture(path).Width(), picture.Width());
+}
+
+// What a windowed control shows with its child windows: ours painted as on
+// screen, system ones (edits) through WM_PRINTCLIENT.
+Bitmap32 Snapshot(TWinControl& control) {
+  TCanvas32 canvas;
+  control.PaintClient(canvas);
+  Bitmap32 out = canvas.Pixels();
+  for (HWND child = GetWindow(control.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, control.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    Bitmap32 part;
+    if (auto* ours = dynamic_cast<TWinControl*>(Window::FromHandle(child))) {
+      part = Snapshot(*ours);
+    } else {
+      TCanvas32 system;
+      if (!system.SetSize(r.right - r.left, r.bottom - r.top)) continue;
+      system.Pixels().Clear(ArgbOf(255, 255, 255, 255));
+      SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(system.Dc()), PRF_CLIENT);
+      GdiFlush();
+      part = system.Pixels();
+    }
+    out.CopyFrom(part, {0, 0, part.Width(), part.Height()}, r.left, r.top);
+  }
+  return out;
 }
 
 class GalleryForm : public TForm {
@@ -231,6 +260,55 @@ TEST(Gallery, At150Percent) {
   Bitmap32 shot = form.Render();
   EXPECT_EQ(shot.Width(), 450);
   Save(shot, L"dpi150.png");
+}
+
+// Scroll bars in their states (normal, thumb hovered, thumb pressed, nothing
+// to scroll), a memo and a list that scroll with them; at 100 % on the left
+// of the sheet and at 200 % (drawn from the skin's twins) on the right.
+TEST(Gallery, ScrollBars) {
+  auto render = [](int dpi) {
+    GalleryForm form(300, 190);
+    TQuelScrollBar v0(&form, L"v0"), v1(&form, L"v1"), v2(&form, L"v2"), v3(&form, L"v3");
+    TQuelScrollBar h0(&form, L"h0", sbHorizontal);
+    TQuelMemo mmo(&form, L"mmo");
+    TQuelListView lv(&form, L"lv");
+    TQuelScrollBar* bars[] = {&v0, &v1, &v2, &v3};
+    for (int i = 0; i < 4; ++i) {
+      bars[i]->SetBounds(10 + i * 20, 10, 12, 120);
+      bars[i]->SetParams(i == 3 ? 0 : 30, 0, i == 3 ? 0 : 100, 60);
+    }
+    h0.SetBounds(10, 140, 80, 12);
+    h0.SetParams(40, 0, 100, 50);
+    mmo.SetBounds(100, 10, 190, 70);
+    lv.SetBounds(100, 90, 190, 90);
+    lv.ViewStyle = vsReport;
+    lv.RowHeight = 24;
+    form.Loaded();
+    form.Show();
+    std::wstring text;
+    for (int i = 1; i <= 12; ++i) text += L"Line " + std::to_wstring(i) + L" of the description\r\n";
+    mmo.SetText(text);
+    for (int i = 1; i <= 8; ++i) lv.AddItem({L"Question " + std::to_wstring(i)});
+    if (dpi != 96) {
+      RECT r{0, 0, 0, 0};
+      SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    }
+    auto thumbCentre = [](TQuelScrollBar& b) {
+      RECT t = b.PartRect(TScrollPart::Thumb);
+      return At((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    };
+    MoveTo(v1.Handle(), thumbCentre(v1));
+    Press(v2.Handle(), thumbCentre(v2));
+    Bitmap32 shot = Snapshot(form);
+    Release(v2.Handle(), thumbCentre(v2));
+    return shot;
+  };
+  Bitmap32 normal = render(96), twice = render(192);
+  ASSERT_EQ(twice.Width(), 600);
+  Bitmap32 sheet(normal.Width() + twice.Width() + 10, twice.Height(), ArgbOf(255, 255, 255, 255));
+  sheet.CopyFrom(normal, {0, 0, normal.Width(), normal.Height()}, 0, 0);
+  sheet.CopyFrom(twice, {0, 0, twice.Width(), twice.Height()}, normal.Width() + 10, 0);
+  Save(sheet, L"scrollbars.png");
 }
 
 }  // namespace

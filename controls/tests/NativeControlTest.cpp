@@ -5,6 +5,7 @@
 
 #include "controls/Form.h"
 #include "controls/NativeControl.h"
+#include "controls/QuelScrollBar.h"
 
 namespace omk {
 namespace {
@@ -111,7 +112,13 @@ TEST(NativeControls, BorderHintAndDpi) {
   GetWindowRect(form.mmodesc.Handle(), &r);
   MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
   EXPECT_EQ(r.left, 15 + 3);  // 10 * 1.5 plus the border inset
-  EXPECT_EQ(r.right - r.left, 450 - 6);
+  // The memo's scroll bar takes 12 * 1.5 inside the right border.
+  EXPECT_EQ(r.right, 15 + 450 - 3 - 18);
+  RECT bar{};
+  GetWindowRect(form.mmodesc.ScrollBar()->Handle(), &bar);
+  MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&bar), 2);
+  EXPECT_EQ(bar.left, r.right);
+  EXPECT_EQ(bar.right, 15 + 450 - 3);
   LOGFONTW lf{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.mmodesc.Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
   EXPECT_EQ(lf.lfHeight, -16);

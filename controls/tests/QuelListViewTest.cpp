@@ -27,7 +27,7 @@ TEST(QuelListView, TilesFlowInRowsAndScroll) {
   HomeForm form;
   for (int i = 0; i < 18; ++i) form.lv.AddItem({L"Issue " + std::to_wstring(i)});
   form.Show();
-  // 660 wide: (660 - 8 - 12) / 212 = 3 columns; 6 rows of 212 plus the top margin.
+  // 660 wide: (660 - 12 - 12) / 212 = 3 columns; 6 rows of 212 plus the top margin.
   RECT r = form.lv.ItemRect(4);
   EXPECT_EQ(r.left, 12 + 212);
   EXPECT_EQ(r.top, 12 + 212);
@@ -40,10 +40,11 @@ TEST(QuelListView, TilesFlowInRowsAndScroll) {
   for (int i = 0; i < 50; ++i) SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
   EXPECT_EQ(form.lv.ScrollPos(), form.lv.MaxScroll());
   // Dragging the thumb to the top scrolls back.
-  RECT thumb = form.lv.ScrollThumbRect();
-  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(thumb.left + 2, thumb.top + 2));
-  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, At(thumb.left + 2, 0));
-  SendMessageW(h, WM_LBUTTONUP, 0, At(thumb.left + 2, 0));
+  HWND bar = form.lv.ScrollBar().Handle();
+  RECT thumb = form.lv.ScrollBar().PartRect(TScrollPart::Thumb);
+  SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(6, thumb.top + 2));
+  SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, At(6, 0));
+  SendMessageW(bar, WM_LBUTTONUP, 0, At(6, 0));
   EXPECT_EQ(form.lv.ScrollPos(), 0);
 }
 
