@@ -113,6 +113,16 @@ void DpiPicture::DrawInto(Bitmap32& dst, PixelRect rect, int dpi) const {
   dst.Draw(At(rect.Width(), rect.Height(), dpi), rect.left, rect.top);
 }
 
+void DrawAtDpi(Bitmap32& dst, const Bitmap32& base, const Bitmap32& twice, PixelRect rect, int dpi) {
+  if (base.Empty() || rect.Empty()) return;
+  if (rect.Width() == base.Width() && rect.Height() == base.Height()) {
+    dst.Draw(base, rect.left, rect.top);
+    return;
+  }
+  const Bitmap32& twin = dpi > kBase && twice.Empty() ? DpiPicture::FindTwin(base) : twice;
+  DpiPicture(base, dpi > kBase ? twin : Bitmap32()).DrawInto(dst, rect, dpi);
+}
+
 Bitmap32 NineAtDpi(const Bitmap32& base, const Bitmap32& twice, const TQuelUIPadding& split, int width, int height,
                    int dpi) {
   if (width <= 0 || height <= 0) return {};

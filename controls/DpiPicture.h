@@ -51,6 +51,11 @@ class DpiPicture {
   mutable int sizedDpi_ = 0;
 };
 
+// Blends base (or its twin, found when not given) onto dst at rect, sized as
+// DpiPicture::At does, for pictures that are drawn seldom enough to need no
+// cache (glyphs).
+void DrawAtDpi(Bitmap32& dst, const Bitmap32& base, const Bitmap32& twice, PixelRect rect, int dpi);
+
 // A skin picture resized nine-part (edges kept, middle tiled; see JoinNine)
 // to width x height pixels at dpi, built from the twin above 96 DPI with the
 // split doubled, then averaged down to the size. Empty when the split does

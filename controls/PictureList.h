@@ -7,6 +7,7 @@
 
 #include "controls/Bitmap32.h"
 #include "controls/Component.h"
+#include "controls/DpiPicture.h"
 
 namespace omk {
 
@@ -20,17 +21,21 @@ class TPictureList : public TComponent {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Count() const { return static_cast<int>(pictures_.size()); }
-  // Adds a picture of the list's size, or a strip of several side by side.
+  // Adds a picture of the list's size, or a strip of several side by side,
+  // with its twice-sized twin (found for skin pictures when not given).
   // Answers the number added (0 when the size does not fit).
   int Add(const Bitmap32& picture);
+  int Add(const Bitmap32& picture, const Bitmap32& twice);
   // The index-th picture, or an empty one.
   const Bitmap32& Picture(int index) const;
+  // The same with its twin, for drawing at a DPI.
+  const DpiPicture& Sharp(int index) const;
   void Clear() { pictures_.clear(); }
 
  private:
   friend class TPictureListRef;
   int width_, height_;
-  std::vector<Bitmap32> pictures_;
+  std::vector<DpiPicture> pictures_;
   std::set<TPictureListRef*> refs_;
 };
 

@@ -35,11 +35,11 @@ void TQuelAnimation::Step() {
 
 void TQuelAnimation::PaintContent(TCanvas32& buffer) {
   if (!Frames) return;
-  const Bitmap32& picture = Frames->Picture(frame_);
+  const DpiPicture& picture = Frames->Sharp(frame_);
   if (picture.Empty()) return;
   int pw = Scale(picture.Width()), ph = Scale(picture.Height());
   int x = (buffer.Width() - pw) / 2, y = (buffer.Height() - ph) / 2;
-  buffer.Pixels().DrawStretched(picture, {x, y, x + pw, y + ph});
+  picture.DrawInto(buffer.Pixels(), {x, y, x + pw, y + ph}, Dpi());
 }
 
 }  // namespace omk

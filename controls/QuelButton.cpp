@@ -1,6 +1,7 @@
 #include "controls/QuelButton.h"
 
 #include "controls/Dpi.h"
+#include "controls/DpiPicture.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -66,13 +67,15 @@ void TQuelButton::PrepareStates() {
   } else if (three) {
     if (Height() != first->Height()) SetSize(Width(), first->Height());
   }
-  // The sharp set, at the size the button has now, when the strip fits.
-  if (ImgBtn2x.Width() == ImgBtn.Width() * 2 && ImgBtn2x.Height() == ImgBtn.Height() * 2) {
+  // The sharp set, at the size the button has now, when the strip fits; a
+  // skin strip brings its twin along.
+  const Bitmap32& twin = ImgBtn2x.Empty() ? DpiPicture::FindTwin(ImgBtn) : ImgBtn2x;
+  if (twin.Width() == ImgBtn.Width() * 2 && twin.Height() == ImgBtn.Height() * 2) {
     if (BtnStateCount == 1) {
-      states2x_[bsOver] = resizeAt(ImgBtn2x, 2);
+      states2x_[bsOver] = resizeAt(twin, 2);
     } else {
       for (int i = 0; i < BtnStateCount && i < 5; ++i)
-        states2x_[static_cast<size_t>(i)] = resizeAt(CutState(ImgBtn2x, BtnStateCount, i), 2);
+        states2x_[static_cast<size_t>(i)] = resizeAt(CutState(twin, BtnStateCount, i), 2);
     }
   }
 }
@@ -158,8 +161,8 @@ void TQuelButton::PaintGlyph(TCanvas32& buffer) {
   Bitmap32& px = buffer.Pixels();
   if (ImgBtnBackList) {
     int index = status_ == bsNormal ? 0 : status_ == bsOver ? 1 : status_ == bsDisable ? 3 : 2;
-    const Bitmap32& back = ImgBtnBackList->Picture(index);
-    if (!back.Empty()) px.DrawStretched(back, {L, T, L + Scale(back.Width()), T + Scale(back.Height())});
+    const DpiPicture& back = ImgBtnBackList->Sharp(index);
+    if (!back.Empty()) back.DrawInto(px, {L, T, L + Scale(back.Width()), T + Scale(back.Height())}, Dpi());
   }
   if (Imagelist && Imgindex >= 0 && Imgindex < Imagelist->Count()) {
     int index = Imgindex;
@@ -170,8 +173,8 @@ void TQuelButton::PaintGlyph(TCanvas32& buffer) {
     }
     int gw = Scale(Imagelist->Width()), gh = Scale(Imagelist->Height());
     int top = (bh - gh) / 2 + T + Scale(GraphTopFix);
-    const Bitmap32& glyph = Imagelist->Picture(index);
-    if (!glyph.Empty()) px.DrawStretched(glyph, {left, top, left + gw, top + gh});
+    const DpiPicture& glyph = Imagelist->Sharp(index);
+    if (!glyph.Empty()) glyph.DrawInto(px, {left, top, left + gw, top + gh}, Dpi());
     glyphRect_ = RECT{left, top, left + gw, top + gh};
     glyphDrawn_ = true;
     return;
@@ -202,7 +205,7 @@ void TQuelButton::PaintGlyph(TCanvas32& buffer) {
       break;
     }
   }
-  px.DrawStretched(Graph, {left, top, left + gw, top + gh});
+  DrawAtDpi(px, Graph, Graph2x, {left, top, left + gw, top + gh}, Dpi());
   glyphRect_ = RECT{left, top, left + gw, top + gh};
   glyphDrawn_ = true;
 }

@@ -33,6 +33,7 @@ class TQuelButton : public TQuelUIGraphicControl {
   int BtnStateCount = 4;
   TQuelUIPadding BtnSplit;
   Bitmap32 Graph;
+  Bitmap32 Graph2x;  // Graph at twice the size, for high DPI (found for skin pictures)
   TPictureListRef Imagelist;
   int Imgindex = -1;
   TPictureListRef ImgBtnBackList;

@@ -1,6 +1,7 @@
 #include "controls/QuelFrame.h"
 
 #include "controls/Dpi.h"
+#include "controls/DpiPicture.h"
 #include "controls/Form.h"
 #include "controls/Skin.h"
 
@@ -122,7 +123,7 @@ void TQuelFrame::PaintContent(TCanvas32& buffer) {
   if (!Logo.Empty()) {
     int lw = Scale(Logo.Width()), lh = Scale(Logo.Height());
     int ly = (ch - lh) / 2;
-    px.DrawStretched(Logo, {Scale(8), ly, Scale(8) + lw, ly + lh});
+    DrawAtDpi(px, Logo, Logo2x, {Scale(8), ly, Scale(8) + lw, ly + lh}, Dpi());
     x = Scale(8) + lw + Scale(6);
   }
   if (!caption_.empty()) {

@@ -22,6 +22,7 @@ class TQuelFrame : public TQuelUIGraphicControl {
   int CaptionHeight = 30;
   int CornerRadius = 5;
   Bitmap32 Logo;
+  Bitmap32 Logo2x;  // Logo at twice the size, for high DPI
   TFont CaptionFont;
   COLORREF CaptionTop = RGB(40, 146, 230), CaptionBottom = RGB(0, 120, 212);
   COLORREF BorderColor = RGB(120, 140, 165);

@@ -1,6 +1,7 @@
 #pragma once
 // TQuelImage: a lightweight picture, stretched to the control or drawn at
 // its own size, optionally centred; clickable, with hint and cursor.
+#include "controls/DpiPicture.h"
 #include "controls/GraphicControl.h"
 
 namespace omk {
@@ -10,8 +11,10 @@ class TQuelImage : public TQuelUIGraphicControl {
   TQuelImage(TWinControl* parent, std::wstring name);
   ComponentKind Kind() const override { return ComponentKind::Image; }
 
-  const Bitmap32& Picture() const { return picture_; }
+  const Bitmap32& Picture() const { return picture_.Base(); }
+  // twice: the picture at twice the size for high DPI (found for skin pictures).
   void SetPicture(const Bitmap32& picture);
+  void SetPicture(const Bitmap32& picture, const Bitmap32& twice);
   bool Stretch = false;
   bool Center = false;
 
@@ -19,7 +22,7 @@ class TQuelImage : public TQuelUIGraphicControl {
   void PaintContent(TCanvas32& buffer) override;
 
  private:
-  Bitmap32 picture_;
+  DpiPicture picture_;
 };
 
 }  // namespace omk

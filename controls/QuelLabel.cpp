@@ -29,8 +29,14 @@ void TQuelLabel::SetWordBreak(bool wordBreak) {
 }
 
 void TQuelLabel::SetGraph(const Bitmap32& graph) {
-  if (graph == graph_) return;
+  if (graph == graph_.Base()) return;
   graph_ = graph;
+  Change();
+}
+
+void TQuelLabel::SetGraph(const Bitmap32& graph, const Bitmap32& twice) {
+  if (graph == graph_.Base() && twice == graph_.Twice()) return;
+  graph_ = DpiPicture(graph, twice);
   Change();
 }
 
@@ -100,7 +106,7 @@ void TQuelLabel::PaintContent(TCanvas32& buffer) {
     if (!graph_.Empty()) {
       int gw = Scale(graph_.Width()), gh = Scale(graph_.Height());
       int gx = L + Scale(2), gy = (h - gh) / 2 + T;
-      buffer.Pixels().DrawStretched(graph_, {gx, gy, gx + gw, gy + gh});
+      graph_.DrawInto(buffer.Pixels(), {gx, gy, gx + gw, gy + gh}, Dpi());
       left += gw + Scale(2);
     }
     right = left + cw;

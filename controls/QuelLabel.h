@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/DpiPicture.h"
 #include "controls/GraphicControl.h"
 
 namespace omk {
@@ -22,8 +23,10 @@ class TQuelLabel : public TQuelUIGraphicControl {
   void SetAlignment(TAlignment alignment);
   bool WordBreak() const { return wordBreak_; }
   void SetWordBreak(bool wordBreak);
-  const Bitmap32& Graph() const { return graph_; }
+  const Bitmap32& Graph() const { return graph_.Base(); }
+  // twice: the glyph at twice the size for high DPI (found for skin pictures).
   void SetGraph(const Bitmap32& graph);
+  void SetGraph(const Bitmap32& graph, const Bitmap32& twice);
   std::optional<COLORREF> BlurColor() const { return blurColor_; }
   void SetBlurColor(std::optional<COLORREF> color);
   int BlurRadius = 2;  // stored without a repaint
@@ -52,7 +55,7 @@ class TQuelLabel : public TQuelUIGraphicControl {
   std::wstring caption_;
   TAlignment alignment_ = taLeftJustify;
   bool wordBreak_ = false;
-  Bitmap32 graph_;
+  DpiPicture graph_;
   std::optional<COLORREF> blurColor_;
   TFont fontOver_, fontDown_, fontDisable_;
   bool supportMouseOverDown_ = true;

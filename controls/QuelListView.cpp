@@ -138,13 +138,13 @@ void TQuelListView::DrawItemDefault(TCanvas32& canvas, const TListItem& item, RE
   if (state & isSelected) px.FillRect({r.left, r.top, r.right, r.bottom}, ArgbOfColor(SelectedColor));
   else if (state & isHot) px.FillRect({r.left, r.top, r.right, r.bottom}, ArgbOfColor(HotColor));
   const TFont& font = (state & (isHot | isPressed)) ? HotFont : Font;
-  const Bitmap32* picture = Images && item.ImageIndex >= 0 ? &Images->Picture(item.ImageIndex) : nullptr;
+  const DpiPicture* picture = Images && item.ImageIndex >= 0 ? &Images->Sharp(item.ImageIndex) : nullptr;
   if (ViewStyle == vsIcon) {
     int textTop = r.top + Scale(TextMargin);
     if (picture && !picture->Empty()) {
       int pw = Scale(picture->Width()), ph = Scale(picture->Height());
       int x = r.left + (r.right - r.left - pw) / 2;
-      px.DrawStretched(*picture, {x, r.top, x + pw, r.top + ph});
+      picture->DrawInto(px, {x, r.top, x + pw, r.top + ph}, Dpi());
       textTop = r.top + ph + Scale(TextMargin);
     }
     RECT text{r.left + Scale(TextMargin), textTop, r.right - Scale(TextMargin), r.bottom - Scale(TextMargin) / 2};
@@ -154,7 +154,7 @@ void TQuelListView::DrawItemDefault(TCanvas32& canvas, const TListItem& item, RE
     if (picture && !picture->Empty()) {
       int pw = Scale(picture->Width()), ph = Scale(picture->Height());
       int y = r.top + (r.bottom - r.top - ph) / 2;
-      px.DrawStretched(*picture, {left, y, left + pw, y + ph});
+      picture->DrawInto(px, {left, y, left + pw, y + ph}, Dpi());
       left += pw + Scale(TextMargin);
     }
     RECT text{left, r.top, r.right - Scale(TextMargin), r.bottom};

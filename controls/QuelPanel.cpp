@@ -8,7 +8,7 @@ TQuelPanel::TQuelPanel(TWinControl* parent, std::wstring name) : TWinControl(par
 
 void TQuelPanel::PaintBackground(TCanvas32& canvas) {
   TWinControl::PaintBackground(canvas);
-  if (!Picture.Empty()) canvas.Pixels().DrawStretched(Picture, {0, 0, canvas.Width(), canvas.Height()});
+  if (!Picture.Empty()) Picture.DrawInto(canvas.Pixels(), {0, 0, canvas.Width(), canvas.Height()}, Dpi());
 }
 
 }  // namespace omk

@@ -13,6 +13,9 @@
 #include "controls/QuelButton.h"
 #include "controls/QuelColorLabel.h"
 #include "controls/QuelFrame.h"
+#include "controls/QuelImage.h"
+#include "controls/QuelPanel.h"
+#include "controls/SkinPicture.h"
 #include "controls/QuelLabel.h"
 #include "controls/QuelListView.h"
 #include "controls/NativeControl.h"
@@ -309,6 +312,61 @@ TEST(Gallery, ScrollBars) {
   sheet.CopyFrom(normal, {0, 0, normal.Width(), normal.Height()}, 0, 0);
   sheet.CopyFrom(twice, {0, 0, twice.Width(), twice.Height()}, normal.Width() + 10, 0);
   Save(sheet, L"scrollbars.png");
+}
+
+// Pictures at 200 % come from the skin's twins: the same controls at 100 %
+// (left) and at 200 % (right): a page background, a button, a label with a
+// glyph, an image and a list of pictures.
+TEST(Gallery, At200Percent) {
+  auto render = [](int dpi) {
+    GalleryForm form(260, 150);
+    TQuelPanel pnl(&form, L"pnl");
+    pnl.SetBounds(0, 0, 260, 150);
+    pnl.Picture = LoadSkin(L"PAGE_BACKGROUND");
+    TQuelButton btn(&pnl, L"btnfix");
+    btn.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+    btn.BtnSplit = {8, 0, 32, 0};
+    btn.SetBounds(10, 10, 110, 34);
+    btn.SetTransparent(true);
+    btn.SetCaption(L"Fix Now");
+    for (TFont* f : btn.StateFonts()) {
+      f->Size = 9;
+      f->Color = RGB(255, 255, 255);
+    }
+    TQuelLabel lbl(&pnl, L"lblinfo");
+    lbl.SetBounds(10, 70, 240, 26);
+    lbl.SetTransparent(true);
+    lbl.SetGraph(CutState(LoadSkin(L"MSGBOX_ICONS"), 4, 2), CutState(LoadSkin2x(L"MSGBOX_ICONS"), 4, 2));
+    lbl.SetCaption(L"A glyph from its twin");
+    TPictureList frames(&form, L"il1", 64, 64);
+    frames.Add(LoadSkin(L"WORKING_FRAMES"));
+    TQuelImage img(&pnl, L"img");
+    img.SetBounds(180, 4, 64, 64);
+    img.SetPicture(frames.Picture(0), frames.Sharp(0).Twice());
+    TPictureList caps(&form, L"il2", 30, 26);
+    caps.Add(LoadSkin(L"CAPTION_CLOSE"));
+    TQuelListView lv(&pnl, L"lv");
+    lv.SetBounds(10, 100, 240, 44);
+    lv.ViewStyle = vsReport;
+    lv.RowHeight = 26;
+    lv.Images = &caps;
+    lv.Color = RGB(0, 120, 212);
+    lv.Font.Color = RGB(255, 255, 255);
+    lv.AddItem({L"A list picture drawn from its twin", 1});
+    form.Loaded();
+    form.Show();
+    if (dpi != 96) {
+      RECT r{0, 0, 0, 0};
+      SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    }
+    return Snapshot(form);
+  };
+  Bitmap32 normal = render(96), twice = render(192);
+  ASSERT_EQ(twice.Width(), 520);
+  Bitmap32 sheet(normal.Width() + twice.Width() + 10, twice.Height(), ArgbOf(255, 255, 255, 255));
+  sheet.CopyFrom(normal, {0, 0, normal.Width(), normal.Height()}, 0, 0);
+  sheet.CopyFrom(twice, {0, 0, twice.Width(), twice.Height()}, normal.Width() + 10, 0);
+  Save(sheet, L"dpi200.png");
 }
 
 }  // namespace
