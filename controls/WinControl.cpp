@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "controls/Accessible.h"
+#include "controls/Dpi.h"
 #include "controls/GraphicControl.h"
 #include "controls/NativeControl.h"
+#include "controls/QuelHint.h"
 
 namespace omk {
 
@@ -90,8 +92,13 @@ bool TWinControl::EnsureTooltip() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-  if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 480);
-  return tooltip_ != nullptr;
+  if (!tooltip_) return false;
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(480, Dpi()));
+  // The skinned hint draws its own border.
+  SetWindowLongW(tooltip_, GWL_STYLE, GetWindowLongW(tooltip_, GWL_STYLE) & ~WS_BORDER);
+  SetWindowPos(tooltip_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PrepareHintWindow(tooltip_, Dpi());
+  return true;
 }
 
 void TWinControl::AddWindowTool(HWND hwnd) {
@@ -319,8 +326,12 @@ LRESULT TWinControl::OnNotify(NMHDR* header) {
     info->lpszText = const_cast<wchar_t*>(tipText_.c_str());
     info->szText[0] = 0;
     info->hinst = nullptr;
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(480, Dpi()));
+    PrepareHintWindow(tooltip_, Dpi());
     return 0;
   }
+  if (header->hwndFrom == tooltip_ && tooltip_ && header->code == NM_CUSTOMDRAW)
+    return DrawHintWindow(*reinterpret_cast<NMTTCUSTOMDRAW*>(header), tipText_, Dpi());
   return DefWindowProcW(Handle(), WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
 

@@ -335,5 +335,18 @@ scroll_arrows('scroll_arrows.png')
 scroll_track('scroll_track.png')
 scroll_thumb('scroll_thumb.png')
 
+
+# The hint window's frame: 12 x 12, a light card with a soft blue-grey
+# border, used nine-part with the split 4, 4, 8, 8.
+def hint_frame(name):
+    s = 12
+    pic = Picture(s, s)
+    pic.paint(rounded_rect(0, 0, s, s, 3), (170, 182, 198))
+    pic.paint(rounded_rect(1, 1, s - 1, s - 1, 2), (248, 250, 252))
+    pic.save(name)
+
+
+hint_frame('hint_frame.png')
+
 if SCALE == 1:
     subprocess.run([sys.executable, os.path.abspath(__file__)], env=dict(os.environ, SKIN_SCALE='2'), check=True)

@@ -13,6 +13,7 @@
 #include "controls/QuelButton.h"
 #include "controls/QuelColorLabel.h"
 #include "controls/QuelFrame.h"
+#include "controls/QuelHint.h"
 #include "controls/QuelImage.h"
 #include "controls/QuelPanel.h"
 #include "controls/SkinPicture.h"
@@ -367,6 +368,22 @@ TEST(Gallery, At200Percent) {
   sheet.CopyFrom(normal, {0, 0, normal.Width(), normal.Height()}, 0, 0);
   sheet.CopyFrom(twice, {0, 0, twice.Width(), twice.Height()}, normal.Width() + 10, 0);
   Save(sheet, L"dpi200.png");
+}
+
+// The hint window at 100 % and at 200 %.
+TEST(Gallery, Hint) {
+  const std::wstring text = L"Checks the web site for a newer version";
+  Bitmap32 sheet(10 + 250 + 10 + 500 + 10, 10 + 48 + 10, ArgbOf(255, 255, 255, 255));
+  int x = 10;
+  for (int dpi : {96, 192}) {
+    int w = MulDiv(250, dpi, 96), h = MulDiv(24, dpi, 96);
+    TCanvas32 canvas;
+    ASSERT_TRUE(canvas.SetSize(w, h));
+    PaintHintWindow(canvas.Dc(), w, h, text, dpi);
+    sheet.CopyFrom(canvas.Pixels(), {0, 0, w, h}, x, 10);
+    x += w + 10;
+  }
+  Save(sheet, L"hint.png");
 }
 
 }  // namespace
