@@ -1,5 +1,7 @@
 #include "controls/Form.h"
 
+#include <algorithm>
+
 #include "controls/Dpi.h"
 
 namespace omk {
@@ -35,8 +37,10 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width, height);
   if (!Handle() || Parent()) return;
   RECT r{0, 0, ScaleToDpi(width, dpi_), ScaleToDpi(height, dpi_)};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+  // A sizable form's sizing border lies inside its client area.
+  if (!sizable_)
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
   SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -140,8 +144,49 @@ void TForm::ApplyDpi(int dpi) {
   Realign();
 }
 
+void TForm::SetSizable(bool sizable) {
+  if (Parent() || sizable == sizable_) return;
+  sizable_ = sizable;
+  if (!Handle()) return;
+  // The thick frame lets the system run the sizing (and snapping); the
+  // answer to WM_NCCALCSIZE keeps it from taking any room.
+  LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+  style = sizable ? (style | WS_THICKFRAME | WS_MAXIMIZEBOX) : (style & ~static_cast<LONG_PTR>(WS_THICKFRAME | WS_MAXIMIZEBOX));
+  SetWindowLongPtrW(Handle(), GWL_STYLE, style);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetClientSize(Width(), Height());
+}
+
 LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SIZE && sizable_ && wParam != SIZE_MINIMIZED) {
+    // The user's size becomes the form's, so that a DPI change keeps it.
+    TControl::SetBounds(Left(), Top(), UnscaleFromDpi(LOWORD(lParam), dpi_), UnscaleFromDpi(HIWORD(lParam), dpi_));
+  }
   switch (msg) {
+    case WM_NCCALCSIZE:
+      if (sizable_) {
+        if (wParam && IsZoomed(Handle())) {
+          // Maximized, the window reaches past the screen by its sizing border.
+          auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+          int padding = GetSystemMetrics(92 /* SM_CXPADDEDBORDER */);
+          InflateRect(&params->rgrc[0], -(GetSystemMetrics(SM_CXSIZEFRAME) + padding),
+                      -(GetSystemMetrics(SM_CYSIZEFRAME) + padding));
+        }
+        return 0;
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      if (MinWidth > 0 || MinHeight > 0) {
+        RECT r{0, 0, ScaleToDpi(MinWidth, dpi_), ScaleToDpi(MinHeight, dpi_)};
+        if (!sizable_)
+          AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, r.right - r.left);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, r.bottom - r.top);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

@@ -85,6 +85,13 @@ class TForm : public TWinControl {
   // Ends the design of the form and of each component in creation order.
   void Loaded() override;
   int FormDpi() const;
+  // Lets the user resize a borderless top-level form by its edges, which
+  // its frame control marks (TQuelFrame::Resizable); the client area stays
+  // the whole window.
+  void SetSizable(bool sizable);
+  bool Sizable() const { return sizable_; }
+  // The smallest client size the user can resize the form to (96-DPI units; 0: none).
+  int MinWidth = 0, MinHeight = 0;
   // Applies a new DPI: scales the window, its controls and fonts.
   void ApplyDpi(int dpi);
 
@@ -101,6 +108,7 @@ class TForm : public TWinControl {
   int dpi_ = 96;
   bool modal_ = false;
   bool loaded_ = false;
+  bool sizable_ = false;
 };
 
 // Handles one message: first the program's message hook, then dialog keys

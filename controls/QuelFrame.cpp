@@ -56,6 +56,7 @@ void TQuelFrame::SetCaption(const std::wstring& caption) {
 void TQuelFrame::Loaded() {
   TQuelUIGraphicControl::Loaded();
   for (TQuelButton* b : {&btnmenu, &btnmin, &btnmax, &btnclose}) b->Loaded();
+  if (TForm* form = ParentForm(); form && Resizable && Parent() == form) form->SetSizable(true);
   Arrange();
 }
 
@@ -96,7 +97,27 @@ void TQuelFrame::Arrange() {
   Repaint();
 }
 
-LRESULT TQuelFrame::HitTest(int, int y) const {
+LRESULT TQuelFrame::EdgeAt(int x, int y) const {
+  if (!Resizable || !Parent() || !Parent()->Handle() || IsZoomed(GetAncestor(Parent()->Handle(), GA_ROOT)))
+    return HTNOWHERE;
+  int w = PixelWidth(), h = PixelHeight(), edge = Scale(ResizeBorder), corner = 2 * edge;
+  bool left = x < edge, right = x >= w - edge, top = y < edge, bottom = y >= h - edge;
+  // Corners reach a little along both edges, so they are easy to catch.
+  bool nearLeft = x < corner, nearRight = x >= w - corner, nearTop = y < corner, nearBottom = y >= h - corner;
+  if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+  if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+  if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+  if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+  if (left) return HTLEFT;
+  if (right) return HTRIGHT;
+  if (top) return HTTOP;
+  if (bottom) return HTBOTTOM;
+  return HTNOWHERE;
+}
+
+LRESULT TQuelFrame::HitTest(int x, int y) const {
+  LRESULT edge = EdgeAt(x, y);
+  if (edge != HTNOWHERE) return edge;
   if (DragAnywhere || y < Scale(CaptionHeight)) return HTCAPTION;
   return HTCLIENT;
 }

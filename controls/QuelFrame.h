@@ -27,6 +27,10 @@ class TQuelFrame : public TQuelUIGraphicControl {
   COLORREF CaptionTop = RGB(40, 146, 230), CaptionBottom = RGB(0, 120, 212);
   COLORREF BorderColor = RGB(120, 140, 165);
   bool DragAnywhere = false;
+  // Lets the user resize the window by its edges and corners (set before
+  // Loaded); ResizeBorder is how wide the edges are, in 96-DPI units.
+  bool Resizable = false;
+  int ResizeBorder = 5;
   bool ShowMenuButton = false, ShowMinimizeButton = false, ShowMaximizeButton = false, ShowCloseButton = true;
   // Hints of the caption buttons (translated by the windows' routines).
   std::wstring HintMenu = L"Menu", HintMinimize = L"Minimize", HintMaximize = L"Maximize", HintRestore = L"Restore",
@@ -48,6 +52,8 @@ class TQuelFrame : public TQuelUIGraphicControl {
   void BoundsChanged() override;
 
  private:
+  // The edge or corner at (x, y) (HTLEFT ... HTBOTTOMRIGHT), or HTNOWHERE.
+  LRESULT EdgeAt(int x, int y) const;
   std::wstring caption_;
 };
 

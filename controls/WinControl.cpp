@@ -159,6 +159,7 @@ void TWinControl::Realign() {
       w->Realign();
     } else if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) {
       SetToolRect(g);
+      g->BoundsChanged();  // an aligned control (the frame) arranges itself anew
     } else {
       c->BoundsChanged();
     }

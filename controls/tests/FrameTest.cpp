@@ -104,5 +104,67 @@ TEST(QuelPanel, HostsAPageAndDrawsItsPicture) {
   EXPECT_EQ(canvas.Pixels().Pixel(100, 50), 0xFF123456u);
 }
 
+class SizableForm : public TForm {
+ public:
+  SizableForm() : TForm(L"FrmSizable") {
+    SetClientSize(400, 300);
+    MinWidth = 300;
+    MinHeight = 200;
+    fxfrm1.Resizable = true;
+    fxfrm1.ShowMaximizeButton = true;
+    Loaded();
+  }
+  TQuelFrame fxfrm1{this, L"fxfrm1"};
+};
+
+TEST(QuelFrame, ResizableByItsEdgesAndCorners) {
+  SizableForm form;
+  form.Show();
+  HWND h = form.Handle();
+  EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_THICKFRAME) << "the system runs the sizing";
+  RECT client{}, window{};
+  GetClientRect(h, &client);
+  GetWindowRect(h, &window);
+  EXPECT_EQ(client.right, 400) << "the sizing border takes no room";
+  EXPECT_EQ(window.right - window.left, 400);
+  EXPECT_EQ(client.bottom, 300);
+  // Edges 5 pixels wide; corners reach 10 pixels along both edges.
+  struct Case { int x, y; LRESULT hit; };
+  const Case cases[] = {
+      {0, 150, HTLEFT},       {4, 150, HTLEFT},        {5, 150, HTCLIENT},
+      {399, 150, HTRIGHT},    {200, 299, HTBOTTOM},    {200, 1, HTTOP},
+      {1, 1, HTTOPLEFT},      {8, 2, HTTOPLEFT},       {2, 8, HTTOPLEFT},
+      {1, 298, HTBOTTOMLEFT}, {398, 298, HTBOTTOMRIGHT}, {392, 297, HTBOTTOMRIGHT},
+      {200, 15, HTCAPTION},   {200, 150, HTCLIENT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitAt(form, c.x, c.y), c.hit) << c.x << "," << c.y;
+  // The user's new size: the caption buttons move along, the form keeps it.
+  SetWindowPos(h, nullptr, 0, 0, 520, 340, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(form.fxfrm1.btnclose.Left() + form.fxfrm1.btnclose.Width(), 519);
+  EXPECT_EQ(form.Width(), 520);
+  EXPECT_EQ(form.Height(), 340);
+  EXPECT_EQ(HitAt(form, 519, 170), HTRIGHT);
+  // No smaller than the form allows, in pixels at its DPI.
+  MINMAXINFO info{};
+  SendMessageW(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 300);
+  EXPECT_EQ(info.ptMinTrackSize.y, 200);
+  form.ApplyDpi(144);
+  GetClientRect(h, &client);
+  EXPECT_EQ(client.right, 780) << "the user's size, scaled";
+  SendMessageW(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 450);
+  EXPECT_EQ(HitAt(form, 2, 200), HTLEFT);
+  EXPECT_EQ(HitAt(form, 9, 200), HTCLIENT) << "edges of 8 pixels at 150 %";
+}
+
+TEST(QuelFrame, FixedFramesHaveNoSizingEdges) {
+  FramedForm form;
+  form.Show();
+  EXPECT_FALSE(GetWindowLongW(form.Handle(), GWL_STYLE) & WS_THICKFRAME);
+  EXPECT_EQ(HitAt(form, 0, 150), HTCLIENT);
+  EXPECT_EQ(HitAt(form, 1, 1), HTCAPTION);
+}
+
 }  // namespace
 }  // namespace omk
