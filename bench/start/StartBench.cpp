@@ -2,7 +2,7 @@
 // until its home page is painted, next to a minimal Windows program that
 // opens one window and paints it, started the same way in the same run.
 //
-//   start_bench.exe <OrvelMendkit.exe> [rounds]
+//   start_bench.exe <OrvelMendkit.exe> [rounds] [another OrvelMendkit.exe ...]
 //
 // "Painted" is seen from outside, the same way for both programs: the
 // program's top-level window of the expected class is visible, neither it
@@ -10,6 +10,9 @@
 // update region), and the program is idle, waiting for input (so it has
 // handed its pixels to the screen and is ready for the user). Nothing in the
 // programs is changed for the measurement.
+//
+// Further builds of the main program given after the rounds are started in
+// the same rounds, in rotating order, for a comparison under the same load.
 //
 // Every round starts the main program in a copy of its program folder with a
 // fresh data folder: portable mode, with only a Config.ini that names the
@@ -168,9 +171,10 @@ T Median(std::vector<T> values) {
 }
 
 struct Series {
-  const wchar_t* name;
+  std::wstring name;
   std::wstring exe;
   const wchar_t* window_class;
+  std::wstring data_folder;  // reset before each start; empty for the minimal program
   std::vector<double> ms;
   std::vector<SIZE_T> peak;
 };
@@ -179,52 +183,56 @@ struct Series {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    fwprintf(stderr, L"usage: start_bench <OrvelMendkit.exe> [rounds]\n");
+    fwprintf(stderr, L"usage: start_bench <OrvelMendkit.exe> [rounds] [another OrvelMendkit.exe ...]\n");
     return 2;
   }
   const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 7;
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  wchar_t full[MAX_PATH] = {};
-  GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
-
-  // A copy of the program folder, in portable mode: its own Config.ini makes
-  // the copy its data folder.
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   const std::wstring bench = std::wstring(temp) + L"omk-start-bench\\";
   CreateDirectoryW(bench.c_str(), nullptr);
-  const std::wstring program = bench + L"program\\";
-  if (!CopyTree(FolderOf(full), program)) {
-    fwprintf(stderr, L"cannot copy the program folder to %ls\n", program.c_str());
-    return 1;
+
+  std::vector<Series> series;
+  series.push_back({L"minimal window", FolderOf(self) + L"start_bench_window.exe", L"OmkStartBenchWindow", L"", {}, {}});
+  // Each build of the main program runs from a copy of its program folder,
+  // in portable mode: its own Config.ini makes the copy its data folder.
+  for (int i = 1; i < argc; i = (i == 1 ? 3 : i + 1)) {
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(argv[i], MAX_PATH, full, nullptr);
+    const std::wstring program = bench + L"program" + std::to_wstring(series.size()) + L"\\";
+    if (!CopyTree(FolderOf(full), program)) {
+      fwprintf(stderr, L"cannot copy the program folder to %ls\n", program.c_str());
+      return 1;
+    }
+    const std::wstring name = argc > 3 ? L"OrvelMendkit " + std::to_wstring(series.size()) : L"OrvelMendkit";
+    series.push_back({name, program + FileNameOf(full), L"TFrmOMKMain", program, {}, {}});
+    wprintf(L"%ls: %ls\n", name.c_str(), full);
   }
 
-  Series series[] = {
-      {L"minimal window", FolderOf(self) + L"start_bench_window.exe", L"OmkStartBenchWindow", {}, {}},
-      {L"OrvelMendkit", program + FileNameOf(full), L"TFrmOMKMain", {}, {}},
-  };
   wprintf(L"%d rounds: ms from process start to painted window, peak working set\n", rounds);
+  const size_t n = series.size();
   for (int round = 1; round <= rounds; ++round) {
-    // Alternate the order so that neither program always follows the other.
-    for (int k = 0; k < 2; ++k) {
-      Series& s = series[(round + k) % 2];
-      if (&s == &series[1]) ResetDataFolder(program);
+    // Rotate the order so that no program always follows the same one.
+    for (size_t k = 0; k < n; ++k) {
+      Series& s = series[(static_cast<size_t>(round) + k) % n];
+      if (!s.data_folder.empty()) ResetDataFolder(s.data_folder);
       Sample sample;
       if (!MeasureStart(s.exe, s.window_class, &sample)) return 1;
       s.ms.push_back(sample.ms);
       s.peak.push_back(sample.peak_working_set);
-      wprintf(L"round %d  %-15ls %8.1f ms  %8zu KB\n", round, s.name, sample.ms, sample.peak_working_set / 1024);
+      wprintf(L"round %d  %-15ls %8.1f ms  %8zu KB\n", round, s.name.c_str(), sample.ms,
+              sample.peak_working_set / 1024);
     }
   }
-  auto line = [](const wchar_t* what, double minimal, double main, const wchar_t* unit) {
-    wprintf(L"%-16ls minimal window %8.1f %ls   OrvelMendkit %8.1f %ls   ratio %.2f\n", what, minimal, unit, main, unit,
-            minimal > 0 ? main / minimal : 0.0);
-  };
-  wprintf(L"\n");
-  line(L"median start", Median(series[0].ms), Median(series[1].ms), L"ms");
-  line(L"fastest start", *std::min_element(series[0].ms.begin(), series[0].ms.end()),
-       *std::min_element(series[1].ms.begin(), series[1].ms.end()), L"ms");
-  line(L"median peak WS", Median(series[0].peak) / 1024.0, Median(series[1].peak) / 1024.0, L"KB");
+  wprintf(L"\n%-16ls %12ls %12ls %8ls %12ls\n", L"", L"median ms", L"fastest ms", L"ratio", L"peak WS KB");
+  const double baseline = Median(series[0].ms);
+  for (const Series& s : series) {
+    const double median = Median(s.ms);
+    wprintf(L"%-16ls %12.1f %12.1f %8.2f %12zu\n", s.name.c_str(), median, *std::min_element(s.ms.begin(), s.ms.end()),
+            baseline > 0 ? median / baseline : 0.0, Median(s.peak) / 1024);
+  }
+  wprintf(L"(ratio: median start against the minimal window's)\n");
   return 0;
 }
