@@ -9,6 +9,7 @@
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "repair/Registry.h"
+#include "repair/ResourceFile.h"
 #include "repair/TIESweeper.h"
 #include "repair/WindowsFacts.h"
 #include "repair/tests/RepairRun.h"
@@ -235,6 +236,51 @@ TEST(FixNODefBrowser, OnWindows7RewritesForeignCommandsAndImportsTheAssociationF
                           L"ProgId"),
             L"IE.HTTP");
   DeleteFileW(stale.c_str());
+}
+
+using AssociationFileTest = test::RecordingRepairTest;
+
+// The association file in the temporary folder is the built-in text, and no
+// other process can change or remove it while the registry editor reads it.
+TEST_F(AssociationFileTest, IsTheBuiltInTextAndHeldWhileTheRegistryEditorRuns) {
+  std::string builtIn;
+  ASSERT_TRUE(ReadResourceBytes(L"IEDEF", L"DATA", builtIn));
+  const std::wstring path = test::Expanded(L"%temp%\\IEASDEF.reg");
+  std::string seen;
+  bool writable = true, deletable = true;
+  DuringRun = [&](const std::wstring& line) {
+    UniqueHandle reader(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes(64 * 1024, '\0');
+    DWORD read = 0;
+    if (reader && ReadFile(reader.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+      seen = bytes.substr(0, read);
+    UniqueHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    writable = static_cast<bool>(writer);
+    deletable = DeleteFileW(path.c_str()) != FALSE;
+    EXPECT_EQ(line, L"regedit /s \"" + path + L"\"");
+  };
+  Run(itNODefBrowser);
+  ASSERT_EQ(Commands.size(), 1u);
+  EXPECT_FALSE(writable);
+  EXPECT_FALSE(deletable);
+  EXPECT_EQ(seen, builtIn);
+
+  // 8-bit text, CR LF line ends, the editor's header and no blank line.
+  ASSERT_EQ(builtIn.rfind("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\Clients\\StartMenuInternet]\r\n", 0), 0u);
+  EXPECT_EQ(builtIn.find("\r\n\r\n"), std::string::npos);
+  size_t lineFeeds = 0, lines = 0;
+  for (size_t i = 0; i < builtIn.size(); ++i) {
+    EXPECT_LT(static_cast<unsigned char>(builtIn[i]), 0x80u) << i;
+    if (builtIn[i] == '\n') {
+      ++lineFeeds;
+      lines += i > 0 && builtIn[i - 1] == '\r';
+    }
+  }
+  EXPECT_EQ(lines, lineFeeds) << "every line ends in CR LF";
+  EXPECT_EQ(builtIn.back(), '\n');
+  DeleteFileW(path.c_str());
 }
 
 // On 64-bit Windows XP the associations go to the user's classes twice: once
