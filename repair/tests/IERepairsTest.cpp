@@ -283,6 +283,24 @@ TEST_F(AssociationFileTest, IsTheBuiltInTextAndHeldWhileTheRegistryEditorRuns) {
   DeleteFileW(path.c_str());
 }
 
+TEST(ExtractResourceFile, WritesTheResourceOrAnswersFalse) {
+  test::TempFolder folder(L"omk_extract");
+  std::string builtIn;
+  ASSERT_TRUE(ReadResourceBytes(L"IEDEF", L"DATA", builtIn));
+  ASSERT_TRUE(test::WriteTextFile(folder / L"IEASDEF.reg", "older and longer text than nothing"));
+  EXPECT_TRUE(ExtractResourceFile(L"IEDEF", L"DATA", folder / L"IEASDEF.reg"));
+  UniqueHandle file(CreateFileW((folder / L"IEASDEF.reg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
+  std::string bytes(builtIn.size() + 16, '\0');
+  DWORD read = 0;
+  ASSERT_TRUE(ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr));
+  EXPECT_EQ(bytes.substr(0, read), builtIn);
+
+  EXPECT_FALSE(ExtractResourceFile(L"NOSUCHDATA", L"DATA", folder / L"none.reg"));
+  EXPECT_FALSE(test::Exists(folder / L"none.reg"));
+  EXPECT_FALSE(ExtractResourceFile(L"IEDEF", L"DATA", folder / L"missing\\IEASDEF.reg"));
+}
+
 // On 64-bit Windows XP the associations go to the user's classes twice: once
 // for 64-bit programs, once for 32-bit programs (Software\Classes\Wow6432Node).
 // Both copies are read at their full paths in the 64-bit view, which has no
