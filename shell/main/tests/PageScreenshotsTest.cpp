@@ -1,6 +1,6 @@
-// Pictures of every page of the real main window, in several languages, for
-// review: build/screenshots/<language code>/<page>.png beside the staged
-// program folder. Each picture is the window's own pixels as it painted them
+// Pictures of every page of the real main window, in several languages and
+// a few at 125 %, for review: build/screenshots/<language code>/<page>.png
+// beside the staged program folder. Each picture is the window's own pixels as it painted them
 // (read from its DC, so other windows cannot cover it). The checks catch a
 // page that did not paint, a switch that left the previous page on screen
 // and a language change that did not reach the page.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/Canvas32.h"
+#include "controls/Dpi.h"
 #include "controls/Picture.h"
 #include "controls/tests/TestForm.h"
 #include "platform/win/Handles.h"
@@ -244,6 +245,33 @@ TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
           << " looks like the English page";
     }
   }
+}
+
+// The same window at 125 % (120 DPI), as on many laptops: everything is
+// scaled in one place, so the picture is a quarter larger and shows the same
+// page. (The window is moved into the corner: the virtual screen is
+// 1280 x 1024, and a window's part outside the screen has no pixels.)
+TEST_F(PageScreenshots, AtOneHundredTwentyFivePercent) {
+  const Language english{L"English", L"en-125"};
+  const Bitmap32 at96 = CaptureWindow(main_->Handle());
+  SetWindowPos(main_->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main_->ApplyDpi(120);
+  ProcessMessages();
+  KeepPage(english, L"home");
+  main_->CurrentIssue = Issue([](const TFixObject& i) { return i.ImageCount == 3; });
+  ASSERT_TRUE(main_->CurrentIssue);
+  main_->SwitchPage(pgProblemNo);
+  KeepPage(english, L"problem");
+  main_->CurrentIssue = IssueOfType(itLowerMem);
+  TFrmOMKMain::MemoryFreedKB = 1536;
+  main_->SwitchPage(pgAskNo);
+  KeepPage(english, L"question-memory");
+  for (const auto& [page, picture] : shots_[english.code]) {
+    EXPECT_EQ(picture.Width(), ScaleToDpi(at96.Width(), 120)) << std::string(page.begin(), page.end());
+    EXPECT_EQ(picture.Height(), ScaleToDpi(at96.Height(), 120)) << std::string(page.begin(), page.end());
+    EXPECT_GT(ColourCount(picture), 64u);
+  }
+  main_->ApplyDpi(96);
 }
 
 TEST(PageScreenshotsLanguageWindow, TheFirstStartChoice) {
