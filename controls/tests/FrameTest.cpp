@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "controls/Form.h"
 #include "controls/QuelFrame.h"
 #include "controls/QuelImage.h"
@@ -156,6 +158,55 @@ TEST(QuelFrame, ResizableByItsEdgesAndCorners) {
   EXPECT_EQ(info.ptMinTrackSize.x, 450);
   EXPECT_EQ(HitAt(form, 2, 200), HTLEFT);
   EXPECT_EQ(HitAt(form, 9, 200), HTCLIENT) << "edges of 8 pixels at 150 %";
+}
+
+// The user drags the right edge with the real mouse: the system's sizing
+// runs and the form takes the new width.
+TEST(QuelFrame, TheMouseResizesTheWindow) {
+  SizableForm form;
+  form.Show();
+  HWND h = form.Handle();
+  SetWindowPos(h, HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE);
+  SetForegroundWindow(h);
+  ProcessMessages();
+  RECT r{};
+  GetWindowRect(h, &r);
+  int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN), y = (r.top + r.bottom) / 2;
+  auto at = [&](int x, DWORD buttons) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (sx - 1);
+    in.mi.dy = y * 65535 / (sy - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    return in;
+  };
+  // Sent from another thread: the sizing runs a loop of its own on this one,
+  // and the rest of the drag waits until that loop runs.
+  DWORD self = GetCurrentThreadId();
+  std::thread user([&] {
+    INPUT press[] = {at(r.right - 2, 0), at(r.right - 2, MOUSEEVENTF_LEFTDOWN)};
+    for (INPUT& in : press) SendInput(1, &in, sizeof(in));
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < 10000; Sleep(10))
+      if (GetGUIThreadInfo(self, &gui) && (gui.flags & GUI_INMOVESIZE)) break;
+    INPUT drag[] = {at(r.right + 40, 0), at(r.right + 100, 0), at(r.right + 100, MOUSEEVENTF_LEFTUP)};
+    for (INPUT& in : drag) {
+      SendInput(1, &in, sizeof(in));
+      Sleep(20);
+    }
+  });
+  DWORD start = GetTickCount();
+  while (form.Width() == 400 && GetTickCount() - start < 10000) {
+    ProcessMessages();
+    Sleep(10);
+  }
+  user.join();
+  ProcessMessages();
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 502);
+  EXPECT_EQ(form.Width(), 502);
+  EXPECT_EQ(form.fxfrm1.btnclose.Left() + form.fxfrm1.btnclose.Width(), 501);
 }
 
 TEST(QuelFrame, FixedFramesHaveNoSizingEdges) {

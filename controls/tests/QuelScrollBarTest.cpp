@@ -9,6 +9,8 @@
 #include "controls/NativeControl.h"
 #include "controls/QuelListView.h"
 #include "controls/QuelScrollBar.h"
+#include "controls/Skin.h"
+#include "controls/SkinPicture.h"
 #include "controls/tests/TestForm.h"
 
 namespace omk {
@@ -194,6 +196,27 @@ TEST(QuelScrollBar, PaintsItsSkinPartsWithHoverAndPress) {
   form.sbv.SetParams(0, 0, 0, 100);
   form.sbv.PaintClient(canvas);
   EXPECT_NE(canvas.Pixels().Pixel(6, 5), active);
+}
+
+TEST(QuelScrollBar, SharpAtTwoHundredPercent) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    BarForm form;
+    form.ApplyDpi(dpi);
+    form.Show();
+    form.sbv.SetParams(0, 0, 100, 100);
+    TCanvas32 canvas;
+    form.sbv.PaintClient(canvas);
+    ASSERT_EQ(canvas.Width(), dpi / 8);  // 12 units
+    // The up arrow is the skin's picture of that size laid on the bar's white.
+    Bitmap32 arrow = CutState(dpi == 96 ? LoadSkin(L"SCROLL_ARROWS") : LoadSkin2x(L"SCROLL_ARROWS"), 8, 0);
+    Bitmap32 expected(arrow.Width(), arrow.Height(), ArgbOf(255, 255, 255, 255));
+    expected.Draw(arrow, 0, 0);
+    ASSERT_EQ(arrow.Width(), canvas.Width());
+    for (int y = 0; y < arrow.Height(); ++y)
+      for (int x = 0; x < arrow.Width(); ++x)
+        ASSERT_EQ(canvas.Pixels().Pixel(x, y) & 0xFFFFFF, expected.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+  }
 }
 
 class ListForm : public TForm {
