@@ -58,6 +58,16 @@ void PaintHintWindow(HDC dc, int width, int height, const std::wstring& text, in
   canvas.CopyTo(dc, 0, 0);
 }
 
+void ShapeHintWindow(HWND tooltip, int dpi) {
+  RECT r{}, shaped{};
+  if (!tooltip || !GetWindowRect(tooltip, &r)) return;
+  if (GetWindowRgnBox(tooltip, &shaped) != ERROR && shaped.right == r.right - r.left && shaped.bottom == r.bottom - r.top)
+    return;  // shaped for this size already
+  int d = 2 * ScaleToDpi(3, dpi);  // the frame's corner radius
+  // The system owns the region once it is set, and frees the previous one.
+  SetWindowRgn(tooltip, CreateRoundRectRgn(0, 0, r.right - r.left + 1, r.bottom - r.top + 1, d, d), FALSE);
+}
+
 LRESULT DrawHintWindow(NMTTCUSTOMDRAW& draw, const std::wstring& text, int dpi) {
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
@@ -65,6 +75,7 @@ LRESULT DrawHintWindow(NMTTCUSTOMDRAW& draw, const std::wstring& text, int dpi) 
     case CDDS_POSTPAINT: {
       RECT client{};
       GetClientRect(draw.nmcd.hdr.hwndFrom, &client);
+      ShapeHintWindow(draw.nmcd.hdr.hwndFrom, dpi);
       PaintHintWindow(draw.nmcd.hdc, client.right, client.bottom, text, dpi);
       return CDRF_DODEFAULT;
     }

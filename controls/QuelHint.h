@@ -20,6 +20,9 @@ const TFont& HintFont();
 void PrepareHintWindow(HWND tooltip, int dpi);
 // Paints a hint window's client area of size width x height into dc.
 void PaintHintWindow(HDC dc, int width, int height, const std::wstring& text, int dpi);
+// Rounds a hint window's corners as the skin's frame does, for its present
+// size (done when it paints, after the system sized it).
+void ShapeHintWindow(HWND tooltip, int dpi);
 // Answers a tooltip's NM_CUSTOMDRAW: asks for the stage after the system's
 // drawing and then paints over it.
 LRESULT DrawHintWindow(NMTTCUSTOMDRAW& draw, const std::wstring& text, int dpi);

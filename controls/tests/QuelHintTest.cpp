@@ -64,6 +64,15 @@ TEST(QuelHint, TheTooltipIsDrawnFromTheSkinInTheProgramsFont) {
     const Bitmap32& px = canvas.Pixels();
     EXPECT_EQ(px.Pixel(w - 3 * dpi / 96 - 1, h / 2) & 0xFFFFFF, 0xF8FAFCu) << "the card's fill";
     EXPECT_EQ(px.Pixel(0, h / 2) & 0xFFFFFF, 0xAAB6C6u) << "the border";
+    // Its corners are rounded like the frame's, for the size it has.
+    RECT box{};
+    ASSERT_NE(GetWindowRgnBox(tip, &box), ERROR);
+    EXPECT_EQ(box.right, w);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(tip, shape);
+    EXPECT_FALSE(PtInRegion(shape, 0, 0)) << "the corner is cut";
+    EXPECT_TRUE(PtInRegion(shape, w / 2, 0));
+    DeleteObject(shape);
     int dark = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w / 2; ++x) dark += (px.Pixel(x, y) & 0xFF) < 0x80;
