@@ -141,7 +141,12 @@ void TQuelButton::PaintContent(TCanvas32& buffer) {
     }
   }
   int w = buffer.Width(), h = buffer.Height();
-  if (background) buffer.Pixels().DrawStretched(*background, {0, 0, w, h});
+  if (background && Dpi() > kBaseDpi && background->Width() > w && background->Height() >= h) {
+    // The twin averaged down (150 %), not sampled.
+    buffer.Pixels().Draw(ResampleArea(*background, w, h), 0, 0);
+  } else if (background) {
+    buffer.Pixels().DrawStretched(*background, {0, 0, w, h});
+  }
   glyphDrawn_ = false;
   glyphRect_ = RECT{};
   if (!RightJustify) {

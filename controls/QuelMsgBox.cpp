@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/DpiPicture.h"
 #include "controls/Form.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelLabel.h"
@@ -26,7 +27,7 @@ class MsgBoxForm : public TForm {
   TQuelLabel lbltext{this, L"lbltext"};
   TQuelButton btnyes{this, L"btnyes"};
   TQuelButton btnno{this, L"btnno"};
-  Bitmap32 icon;
+  DpiPicture icon;
   RECT iconRect{};
   int focused = 0;  // 0 Yes or OK, 1 No
   bool yesNo = true;
@@ -35,15 +36,11 @@ class MsgBoxForm : public TForm {
   void PaintBackground(TCanvas32& canvas) override {
     Bitmap32& px = canvas.Pixels();
     px.Clear(ArgbOfColor(Color));
-    // Joined at 96 DPI, or at twice that above it, and drawn at the form's scale.
-    bool sharp = Dpi() > 96 && !LoadSkin2x(L"FRAME_DIALOG").Empty();
-    const Bitmap32& frame = sharp ? LoadSkin2x(L"FRAME_DIALOG") : LoadSkin(L"FRAME_DIALOG");
-    int f = sharp ? 2 : 1;
-    if (auto parts = SplitNine(frame, {6 * f, 32 * f, 34 * f, 34 * f}, 255)) {
-      Bitmap32 whole = JoinNine(Width() * f, Height() * f, *parts);
-      px.DrawStretched(whole, {0, 0, canvas.Width(), canvas.Height()});
-    }
-    if (!icon.Empty()) px.DrawStretched(icon, PixelRect{iconRect.left, iconRect.top, iconRect.right, iconRect.bottom});
+    // Joined at 96 DPI, or from the twin above it and averaged down to the form's scale.
+    Bitmap32 whole = NineAtDpi(LoadSkin(L"FRAME_DIALOG"), LoadSkin2x(L"FRAME_DIALOG"), {6, 32, 34, 34}, canvas.Width(),
+                               canvas.Height(), Dpi());
+    if (!whole.Empty()) px.Draw(whole, 0, 0);
+    if (!icon.Empty()) icon.DrawInto(px, PixelRect{iconRect.left, iconRect.top, iconRect.right, iconRect.bottom}, Dpi());
   }
 
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -93,9 +90,8 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
   MsgBoxForm form;
   form.yesNo = buttons == mbYesNo;
   form.SetCaption(caption);
-  const Bitmap32& icons = form.Dpi() > 96 && !LoadSkin2x(L"MSGBOX_ICONS").Empty() ? LoadSkin2x(L"MSGBOX_ICONS")
-                                                                                  : LoadSkin(L"MSGBOX_ICONS");
-  form.icon = CutState(icons, 4, std::clamp(icon, 0, 3));
+  int kind = std::clamp(icon, 0, 3);
+  form.icon = DpiPicture(CutState(LoadSkin(L"MSGBOX_ICONS"), 4, kind), CutState(LoadSkin2x(L"MSGBOX_ICONS"), 4, kind));
 
   // The text decides the box's size: wrapped at 320 units at most.
   TCanvas32 measure;

@@ -101,6 +101,23 @@ TEST(SharpPictures, EveryControlDrawsTheTwinAboveNinetySixDpi) {
   }
 }
 
+TEST(SharpPictures, ButtonsAtOneAndAHalfAverageTheirTwinDown) {
+  TForm form(L"FrmButton");
+  TQuelButton btn(&form, L"btn");
+  btn.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
+  btn.BtnSplit = {8, 0, 32, 0};
+  btn.SetBounds(0, 0, 120, 34);
+  form.Loaded();
+  form.ApplyDpi(144);
+  TCanvas32 canvas;
+  form.PaintClient(canvas);
+  const Bitmap32& shown = btn.Buffer().Pixels();
+  ASSERT_EQ(shown.Width(), 180);
+  Bitmap32 expected(180, 51, ArgbOfColor(btn.Color));
+  expected.Draw(ResampleArea(btn.StatePicture2x(bsNormal), 180, 51), 0, 0);
+  EXPECT_EQ(shown, expected);
+}
+
 TEST(SharpPictures, SkinPicturesBringTheirTwins) {
   const Bitmap32& page = LoadSkin(L"PAGE_BACKGROUND");
   const Bitmap32& page2x = LoadSkin2x(L"PAGE_BACKGROUND");
