@@ -25,6 +25,18 @@ void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, int size, c
   }
   b.SetCaption(caption);
 }
+
+// A large answer button: the whole 180 x 97 card with its sign above the caption.
+void StyleAnswerButton(TQuelButton& b, const wchar_t* sign, const wchar_t* caption) {
+  StyleButton(b, L"ANSWER_BUTTON", kDarkText, 11, caption);  // base size plus its tag of 3
+  b.BtnSplit = {};  // the card is drawn at its size, states side by side
+  b.BtnStateCount = 4;
+  b.Graph = LoadSkin(sign);
+  b.Graph2x = LoadSkin2x(sign);
+  b.Layout = wlGlphyTop;
+  b.GraphTopFix = 12;
+  b.CaptionTopFix = 23;
+}
 }  // namespace
 
 std::vector<TMemoryRun> MemoryLineRuns(const std::wstring& sentence, const std::wstring& amount) {
@@ -67,10 +79,10 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   lblmem.SetTransparent(true);
   lblmem.SetVisible(false);
   btnyes.SetBounds(152, 184, 180, 97);
-  StyleButton(btnyes, L"BUTTON_SECONDARY", kDarkText, 11, L"Yes");  // base size plus its tag of 3
+  StyleAnswerButton(btnyes, L"ANSWER_YES", L"Yes");
   btnyes.OnClick = [this] { btnyesClick(); };
   btnno.SetBounds(536, 184, 180, 97);
-  StyleButton(btnno, L"BUTTON_SECONDARY", kDarkText, 11, L"No");
+  StyleAnswerButton(btnno, L"ANSWER_NO", L"No");
   btnno.OnClick = [this] { btnnoClick(); };
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");

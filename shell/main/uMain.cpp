@@ -3,6 +3,9 @@
 #include <shellapi.h>
 #include <wchar.h>
 
+#include <algorithm>
+
+#include "controls/Canvas32.h"
 #include "controls/Skin.h"
 #include "forum/uChekAssist.h"
 #include "platform/win/WorkerThread.h"
@@ -11,6 +14,8 @@
 #include "repair/OpenAddress.h"
 #include "repair/Privileges.h"
 #include "shell/main/MainRestorePointUi.h"
+#include "shell/main/MakerLogo.h"
+#include "shell/main/ProgramIcon.h"
 #include "shell/main/PageText.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uComplete.h"
@@ -61,20 +66,6 @@ std::wstring Lowered(std::wstring text) {
 bool FileExists(const std::wstring& path) {
   DWORD a = GetFileAttributesW(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The logo in the caption bar's right part: the product's name on a light plate.
-Bitmap32 LogoPlate() {
-  Bitmap32 b(146, 26, 0);
-  b.FillRect({0, 3, 146, 23}, ArgbOf(60, 255, 255, 255));
-  return b;
-}
-
-Bitmap32 CaptionLogo() {
-  Bitmap32 logo(18, 18, 0);
-  logo.FillRect({2, 2, 16, 16}, ArgbOf(255, 255, 255, 255));
-  logo.FillRect({5, 5, 13, 13}, ArgbOf(255, 49, 109, 30));
-  return logo;
 }
 
 // The "My question" button's 11 glyphs: an envelope, the later ones lit for
@@ -223,7 +214,9 @@ void TFrmOMKMain::DesignControls() {
   fxfrm1.SetCaption(L"Orvel Mendkit");
   fxfrm1.CaptionHeight = 30;
   fxfrm1.CornerRadius = 5;
-  fxfrm1.Logo = CaptionLogo();
+  // The program's own icon, as the taskbar and the file show it.
+  fxfrm1.Logo = ProgramIconPicture(16);
+  fxfrm1.Logo2x = ProgramIconPicture(32);
   fxfrm1.ShowMenuButton = true;
   fxfrm1.ShowMinimizeButton = true;
   fxfrm1.DragAnywhere = true;
@@ -241,7 +234,8 @@ void TFrmOMKMain::DesignControls() {
   lblhint.Font.Size = 10;
   lblhint.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
   imglog.SetBounds(718, 30, 146, 26);
-  imglog.SetPicture(LogoPlate());
+  imglog.SetPicture(MakerLogoPlate(1), MakerLogoPlate(2));
+  imglog.Cursor = IDC_HAND;
   imglog.OnClick = [this] { imglogclick(); };
   for (int i = 0; i < 11; ++i) {
     Bitmap32 one(16, 16);
@@ -290,6 +284,25 @@ void TFrmOMKMain::TranslateWindow() {
   fxfrm1.HintRestore = Translate(L"GUI", L"ButtonRestore", L"Restore");
   fxfrm1.HintMenu = Translate(L"GUI", L"ButtonMenu", L"Menu");
   lblver.SetCaption(Translate(L"Translation", L"CurVer", L"Current Version:") + L" " + VersionText);
+  FitTipButton();
+}
+
+void TFrmOMKMain::FitTipButton() {
+  // From its place at 633 up to the caption buttons (the menu button is the
+  // leftmost of them), as wide as its picture and caption need.
+  const int left = btntip.Left();
+  const int limit = fxfrm1.btnmenu.Left() - 4;
+  if (limit <= left) return;  // the frame is not arranged yet
+  TCanvas32 measure;
+  int width = limit - left;
+  if (measure.SetSize(1, 1)) {
+    const SIZE text = measure.TextExtent(btntip.Caption(), btntip.StateFonts()[0]->Handle(96));
+    // glyph at 2, caption 2 after it, 2 free at the right; and some slack
+    // for other DPIs, where text widths do not scale exactly
+    width = std::min(width, 2 + il1.Width() + 2 + static_cast<int>(text.cx) + 2 + 6);
+  }
+  if (width != btntip.Width()) btntip.SetBounds(left, btntip.Top(), width, btntip.Height());
+  btntip.Invalidate();
 }
 
 void TFrmOMKMain::ChangeLanguage(const std::wstring& name) {

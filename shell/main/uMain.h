@@ -142,6 +142,8 @@ class TFrmOMKMain : public TForm {
 
   // Translates this window's own texts.
   void TranslateWindow();
+  // Sizes "My question" to its caption, up to the caption buttons.
+  void FitTipButton();
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

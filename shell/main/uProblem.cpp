@@ -48,7 +48,8 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   SetBounds(0, 0, 869, 458);
   Color = kPageBackground;
   pnlright.SetBounds(0, 0, 338, 405);
-  pnlright.Picture = LoadSkin(L"PAGE_BACKGROUND");
+  // Carries the blue header bands behind the white captions lblhint and lblhelp.
+  pnlright.Picture = LoadSkin(L"PROBLEM_PANEL");
   for (TQuelLabel* l : {&lblhint, &lbldesc, &lblhelp, &lblnotice, &lbllink, &lbltitle}) {
     l->SetTransparent(true);
     l->Font.Color = kDarkText;
