@@ -201,7 +201,21 @@ def maker_mark(name):
     pic.save(name)
 
 
+# The completion page's picture, 141 x 138: a large green disc with a soft
+# shadow and a light rim, holding a white check.
+def solved_badge(name):
+    w, h = 141, 138
+    pic = Picture(w, h)
+    cx, cy, r = w / 2, h / 2 - 1, 58
+    pic.paint(circle(cx, cy + 2, r + 1.5), (0, 0, 0), alpha=0.10)
+    pic.paint(circle(cx, cy, r + 1), (226, 240, 222))
+    pic.paint(circle(cx, cy, r - 3), vertical((70, 150, 60), (44, 104, 32)))
+    pic.paint(union(segment(cx - 26, cy + 2, cx - 8, cy + 20, 6.5), segment(cx - 8, cy + 20, cx + 27, cy - 18, 6.5)), WHITE)
+    pic.save(name)
+
+
 problem_panel('problem_panel.png')
+solved_badge('solved_badge.png')
 answer_button('answer_button.png')
 answer_sign('answer_yes.png', True)
 answer_sign('answer_no.png', False)

@@ -8,29 +8,13 @@
 
 namespace omk {
 
-namespace {
-// A green disc with a white tick: the problem is solved.
-Bitmap32 SolvedPicture() {
-  const int w = 141, h = 138;
-  Bitmap32 b(w, h, 0);
-  const int cx = w / 2, cy = h / 2, r = 60;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) b.SetPixel(x, y, ArgbOf(255, 49, 109, 30));
-  for (int t = -5; t <= 5; ++t) {
-    for (int i = 0; i < 22; ++i) b.SetPixel(cx - 30 + i, cy + i + t - 2, ArgbOf(255, 255, 255, 255));
-    for (int i = 0; i < 48; ++i) b.SetPixel(cx - 8 + i, cy + 20 - i + t - 2, ArgbOf(255, 255, 255, 255));
-  }
-  return b;
-}
-}  // namespace
 
 TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
     : TForm(L"FrmComplete", host, &main), main_(main) {
   SetBounds(0, 0, 869, 458);
   Color = RGB(249, 245, 244);
   img1.SetBounds(364, 40, 141, 138);
-  img1.SetPicture(SolvedPicture());
+  img1.SetPicture(LoadSkin(L"SOLVED_BADGE"), LoadSkin2x(L"SOLVED_BADGE"));
   lblhint.SetBounds(22, 200, 825, 33);
   lblhint.SetTransparent(true);
   lblhint.SetAlignment(taCenter);
