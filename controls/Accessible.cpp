@@ -67,9 +67,8 @@ class ClientAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
     return Text(id, name, &TWinControl::AccessibleInfo::name);
   }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
-    if (value) *value = nullptr;
-    return S_FALSE;
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
+    return Text(id, value, &TWinControl::AccessibleInfo::value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* text) override {
     return Text(id, text, &TWinControl::AccessibleInfo::description);

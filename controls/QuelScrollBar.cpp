@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string>
 
 #include "controls/DpiPicture.h"
 #include "controls/Skin.h"
@@ -234,7 +235,12 @@ void TQuelScrollBar::PaintBackground(TCanvas32& canvas) {
 
 TWinControl::AccessibleInfo TQuelScrollBar::AccessibleSelf() const {
   AccessibleInfo info = TWinControl::AccessibleSelf();
+  // As the system's scroll bars tell it: the orientation and how far along, in percent.
+  info.name = kind_ == sbVertical ? L"Vertical" : L"Horizontal";
   info.role = ROLE_SYSTEM_SCROLLBAR;
+  if (!CanScroll()) info.state |= STATE_SYSTEM_UNAVAILABLE;
+  long long range = static_cast<long long>(max_) - min_;
+  info.value = std::to_wstring(range > 0 ? (static_cast<long long>(position_) - min_) * 100 / range : 0);
   return info;
 }
 

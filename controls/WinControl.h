@@ -43,7 +43,7 @@ class TWinControl : public TControl, public Window {
   // What screen readers see of the client area: the window itself and its
   // children (by default the visible lightweight controls, in z-order).
   struct AccessibleInfo {
-    std::wstring name, description, action;
+    std::wstring name, description, action, value;
     DWORD role = 0, state = 0;
     RECT rect{};  // client pixels
   };

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "controls/Skin.h"
 #include "controls/SkinPicture.h"
 #include "controls/tests/TestForm.h"
+#include "platform/win/Handles.h"
 
 namespace omk {
 namespace {
@@ -217,6 +219,32 @@ TEST(QuelScrollBar, SharpAtTwoHundredPercent) {
       for (int x = 0; x < arrow.Width(); ++x)
         ASSERT_EQ(canvas.Pixels().Pixel(x, y) & 0xFFFFFF, expected.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
   }
+}
+
+TEST(QuelScrollBar, ScreenReadersHearWhereTheBarIs) {
+  ComInit com;
+  BarForm form;
+  form.Show();
+  form.sbv.SetParams(25, 0, 100, 50);
+  ComPtr<IAccessible> acc;
+  ASSERT_EQ(AccessibleObjectFromWindow(form.sbv.Handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(acc.Put())), S_OK);
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role, state;
+  ASSERT_EQ(acc->get_accRole(self, &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_SCROLLBAR);
+  BSTR text = nullptr;
+  ASSERT_EQ(acc->get_accValue(self, &text), S_OK);
+  EXPECT_STREQ(text, L"25");
+  SysFreeString(text);
+  ASSERT_EQ(acc->get_accName(self, &text), S_OK);
+  EXPECT_STREQ(text, L"Vertical");
+  SysFreeString(text);
+  form.sbv.SetParams(0, 0, 0, 50);
+  ASSERT_EQ(acc->get_accState(self, &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
 }
 
 class ListForm : public TForm {
