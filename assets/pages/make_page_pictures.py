@@ -214,7 +214,38 @@ def solved_badge(name):
     pic.save(name)
 
 
+# The fix page's animation: 9 frames of 141 x 138 side by side, shown 33 ms
+# each. The program's mark (a white wrench on a blue rounded square) sits
+# still in the middle; around it a ring of nine dots, the brightest one
+# stepping on by one dot per frame with a fading tail behind it.
+def fixing_frames(name):
+    w, h, n = 141, 138, 9
+    pic = Picture(w * n, h)
+    cx, cy = w / 2, h / 2
+    for f in range(n):
+        x0 = f * w
+        m = cx - 30  # the mark's box, 60 x 60
+        box = (x0 + int(m) - 2, int(cy) - 32, 65, 66)
+        pic.paint(rounded_rect(x0 + m, cy - 29, x0 + m + 60, cy + 31, 13), (0, 0, 0), *box, 0.08)
+        pic.paint(rounded_rect(x0 + m, cy - 30, x0 + m + 60, cy + 30, 12), vertical((40, 112, 220), (20, 70, 160)),
+                  x0 + int(m), int(cy) - 30, 61, 61)
+        # the wrench of the program's icon, in the box's own 0..1 coordinates
+        def wrench(x, y, left=x0 + m, top=cy - 30):
+            u, v = (x - left) / 60, (y - top) / 60
+            head = max(math.hypot(u - 0.38, v - 0.38) - 0.17, -(math.hypot(u - 0.30, v - 0.30) - 0.09))
+            return 60 * min(head, segment(0.45, 0.45, 0.72, 0.72, 0.07)(u, v))
+        pic.paint(wrench, WHITE, *box)
+        for i in range(n):
+            a = i * 2 * math.pi / n
+            age = (f - i) % n
+            colour = mix(BLUE, (205, 222, 240), min(1.0, age / 4))
+            dx, dy = x0 + cx + 56 * math.sin(a), cy - 56 * math.cos(a)
+            pic.paint(circle(dx, dy, 6.5 - 0.35 * min(age, 4)), colour, int(dx) - 8, int(dy) - 8, 17, 17)
+    pic.save(name)
+
+
 problem_panel('problem_panel.png')
+fixing_frames('fixing_frames.png')
 solved_badge('solved_badge.png')
 answer_button('answer_button.png')
 answer_sign('answer_yes.png', True)

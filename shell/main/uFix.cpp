@@ -1,7 +1,6 @@
 #include "shell/main/uFix.h"
 
 #include "controls/Skin.h"
-#include "shell/main/CompanionPicture.h"
 #include "shell/main/PageText.h"
 #include "shell/main/uMain.h"
 
@@ -22,8 +21,8 @@ TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, 
   lbldesc.SetAlignment(taCenter);
   lbldesc.Font.Color = RGB(56, 56, 56);
   lbldesc.SetCaption(L"The process may need minutes. Please wait...");
-  // The working frames of the skin, one after the other, 33 ms each.
-  AddPicture(il1, LoadSkin(L"WORKING_FRAMES"));
+  // The nine frames of the fixing animation, one after the other, 33 ms each.
+  il1.Add(LoadSkin(L"FIXING_FRAMES"), LoadSkin2x(L"FIXING_FRAMES"));
   aniimg1.SetBounds(364, 104, 141, 138);
   aniimg1.SetTransparent(true);
   aniimg1.Frames = &il1;

@@ -15,7 +15,7 @@ class TFrmFix : public TForm {
 
   TQuelLabel lblhint{this, L"lblhint"};
   TQuelLabel lbldesc{this, L"lbldesc"};
-  TPictureList il1{this, L"il1", 64, 64};
+  TPictureList il1{this, L"il1", 141, 138};
   TQuelAnimation aniimg1{this, L"aniimg1"};
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controls/Canvas32.h"
@@ -13,6 +14,7 @@
 #include "repair/OpenAddress.h"
 #include "shell/main/ProgramIcon.h"
 #include "shell/main/uAsk.h"
+#include "shell/main/uFix.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
 #include "shell/main/tests/TestInstall.h"
@@ -136,6 +138,31 @@ TEST_F(PageLook, AnswerButtonsFillTheirPlaceWithASignAboveTheCaption) {
     const RECT caption = c.button->CaptionRect();
     EXPECT_GT(caption.top, 50) << name << ": the caption is not below the sign";
   }
+}
+
+TEST_F(PageLook, FixPageAnimatesNineFramesAtItsFullSize) {
+  main_->SwitchPage(pgFixNo);
+  ProcessMessages();
+  auto& page = *static_cast<TFrmFix*>(main_->Page(pgFixNo));
+  ASSERT_EQ(page.il1.Count(), 9);
+  // Every frame shows the mark and its ring of dots, reaching out to the edges.
+  for (int i = 0; i < 9; ++i) {
+    const Bitmap32& frame = page.il1.Picture(i);
+    int opaque = 0;
+    PixelRect inked{frame.Width(), frame.Height(), 0, 0};
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x)
+        if (AlphaOf(frame.Pixel(x, y)) > 128) {
+          ++opaque;
+          inked = {std::min(inked.left, x), std::min(inked.top, y), std::max(inked.right, x + 1),
+                   std::max(inked.bottom, y + 1)};
+        }
+    EXPECT_GT(opaque, 3000) << "frame " << i;
+    EXPECT_GT(inked.Width(), 100) << "frame " << i;
+    EXPECT_GT(inked.Height(), 100) << "frame " << i;
+  }
+  const Tally t = Count(Painted(main_->Handle()), InMain(*main_, page.aniimg1));
+  EXPECT_GT(t.dark, 1000) << "the animation is not painted";
 }
 
 TEST_F(PageLook, MakersLogoShowsOnTheWhiteHeader) {
