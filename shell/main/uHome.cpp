@@ -24,13 +24,15 @@ Bitmap32 DefaultTilePicture() {
   picture.FillRect({96, 80, 104, 86}, ArgbOf(255, 26, 102, 162));
   return picture;
 }
-// A tile's frame: a border of two pixels around the 200 x 150 picture and its caption.
-Bitmap32 TileFrame(uint32_t border) {
-  Bitmap32 frame(208, 164, 0);
-  frame.FillRect({0, 0, 208, 2}, border);
-  frame.FillRect({0, 162, 208, 164}, border);
-  frame.FillRect({0, 0, 2, 164}, border);
-  frame.FillRect({206, 0, 208, 164}, border);
+// A tile's frame at scale times its 96-DPI size: a border of two pixels
+// around the 200 x 150 picture and its caption.
+Bitmap32 TileFrame(uint32_t border, int scale) {
+  const int w = 208 * scale, h = 164 * scale, t = 2 * scale;
+  Bitmap32 frame(w, h, 0);
+  frame.FillRect({0, 0, w, t}, border);
+  frame.FillRect({0, h - t, w, h}, border);
+  frame.FillRect({0, 0, t, h}, border);
+  frame.FillRect({w - t, 0, w, h}, border);
   return frame;
 }
 }  // namespace
@@ -55,12 +57,16 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   lv.TextMargin = 10;
   lv.Images = &imglv;
   lv.OnItemClick = [this](int index) { lvClick(index); };
-  il1.Add(TileFrame(ArgbOf(255, 222, 224, 228)));
-  il1.Add(TileFrame(ArgbOf(255, 13, 162, 231)));
+  for (uint32_t border : {ArgbOf(255, 222, 224, 228), ArgbOf(255, 13, 162, 231)})
+    il1.Add(TileFrame(border, 1), TileFrame(border, 2));
   lv.OnDrawItem = [this](TCanvas32& canvas, const TListItem&, int, RECT rect, unsigned state, bool&) {
     // The tile frame goes under the tile: its border shows around the picture.
-    const Bitmap32& frame = il1.Picture((state & isHot) ? 1 : 0);
-    if (!frame.Empty()) canvas.Pixels().Draw(frame, rect.left - 4, rect.top + 1);
+    // Its place and size follow the tiles when they are scaled for the DPI.
+    const DpiPicture& frame = il1.Sharp((state & isHot) ? 1 : 0);
+    if (frame.Empty()) return;
+    const int left = rect.left - lv.Scale(4), top = rect.top + lv.Scale(1);
+    frame.DrawInto(canvas.Pixels(), {left, top, left + lv.Scale(frame.Width()), top + lv.Scale(frame.Height())},
+                   lv.Dpi());
   };
   pnlright.SetBounds(660, 0, 209, 458);
   pnlright.Picture = LoadSkin(L"PAGE_BACKGROUND");
@@ -81,7 +87,9 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   btnsubmit.SetCaption(L"Seek Answers");
   btnsubmit.OnClick = [this] { btnsubmitClick(); };
   pnlad.SetBounds(4, 355, 200, 100);
-  pnlad.Color = kPageBackground;
+  // The colour of the right panel's background where the box lies, so that
+  // the box does not show while it has no advertisement.
+  pnlad.Color = RGB(243, 245, 249);
   imgad.SetBounds(0, 0, 200, 100);
   OnShow = [this] { PageShow(); };
   Loaded();

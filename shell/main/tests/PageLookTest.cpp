@@ -15,6 +15,7 @@
 #include "shell/main/ProgramIcon.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uFix.h"
+#include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
 #include "shell/main/tests/TestInstall.h"
@@ -163,6 +164,25 @@ TEST_F(PageLook, FixPageAnimatesNineFramesAtItsFullSize) {
   }
   const Tally t = Count(Painted(main_->Handle()), InMain(*main_, page.aniimg1));
   EXPECT_GT(t.dark, 1000) << "the animation is not painted";
+}
+
+// The frame around each tile follows the tiles when they are scaled: at
+// 100 % and 125 % its border runs down the left of the first tile.
+TEST_F(PageLook, TileFramesFollowTheTilesAtEveryScale) {
+  for (int dpi : {96, 120}) {
+    SetWindowPos(main_->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ApplyDpi(dpi);
+    ProcessMessages();
+    auto& home = *static_cast<TFrmHome*>(main_->Page(pgHomeNo));
+    const Bitmap32 shot = Painted(main_->Handle());
+    RECT tile = home.lv.ItemRect(0);
+    MapWindowPoints(home.lv.Handle(), main_->Handle(), reinterpret_cast<POINT*>(&tile), 2);
+    const int x = tile.left - home.lv.Scale(4);  // the frame's left border
+    int border = 0;
+    for (int y = tile.top + home.lv.Scale(20); y < tile.top + home.lv.Scale(140); ++y)
+      border += shot.Pixel(x, y) == ArgbOf(255, 222, 224, 228);
+    EXPECT_GT(border, home.lv.Scale(110)) << dpi << " DPI";
+  }
 }
 
 TEST_F(PageLook, MakersLogoShowsOnTheWhiteHeader) {
