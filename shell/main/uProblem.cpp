@@ -88,7 +88,10 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   lv.Color = kPageBackground;
   lv.TileWidth = 75;
   lv.TileHeight = 50;
-  lv.TileMargin = 10;
+  // One row of 50-pixel thumbnails with the marker 5 pixels above them fills
+  // the list's 60 pixels; a margin of 10 above and below would need 70 and
+  // bring a scroll bar that scrolls by 10 pixels.
+  lv.TileMargin = 5;
   lv.TextMargin = 0;
   lv.Images = &il1;
   marker_ = Bitmap32(75, 55, 0);

@@ -156,6 +156,7 @@ TEST_F(MainWindow, ThumbnailsShowTheFramesOfTheScreenshotStrip) {
   TFrmProblem& page = Problem();
   ASSERT_EQ(page.lv.Count(), 3);
   EXPECT_EQ(page.il1.Count(), 3);
+  EXPECT_FALSE(page.lv.ScrollBarVisible()) << "one row of thumbnails fits the list";
   ASSERT_EQ(page.ShotFrames.size(), 3u);
   const Bitmap32 strip = LoadPicture(three->ImageFile);
   EXPECT_EQ(page.imgshot.Picture(), SliceFrame(strip, 3, 0));
