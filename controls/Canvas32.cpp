@@ -45,23 +45,36 @@ SIZE TCanvas32::TextExtent(const std::wstring& text, HFONT font) const {
 
 void TCanvas32::DrawText(const std::wstring& text, RECT rect, HFONT font, COLORREF color, UINT flags) {
   if (!dc_ || pixels_.Empty() || text.empty()) return;
-  RECT clip{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, Width()),
-            std::min<LONG>(rect.bottom, Height())};
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  // A glyph's ink may reach past the advance width that GetTextExtentPoint and
+  // DT_END_ELLIPSIS measure (italic, ClearType, some Cyrillic faces by a pixel):
+  // clip only above and below the rectangle and leave the font room at the sides.
+  int overhang = 0;
+  {
+    SelectedObject selected(dc_.Get(), font);
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc_.Get(), &tm)) overhang = tm.tmHeight / 4 + 1;
+  }
+  RECT clip{std::max<LONG>(rect.left - overhang, 0), std::max<LONG>(rect.top, 0),
+            std::min<LONG>(rect.right + overhang, Width()), std::min<LONG>(rect.bottom, Height())};
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   GdiFlush();
   std::vector<uint8_t> alpha;
   alpha.reserve(static_cast<size_t>(clip.right - clip.left) * (clip.bottom - clip.top));
   for (int y = clip.top; y < clip.bottom; ++y)
     for (int x = clip.left; x < clip.right; ++x) alpha.push_back(AlphaOf(pixels_.Row(y)[x]));
+  int saved = SaveDC(dc_.Get());
+  IntersectClipRect(dc_.Get(), clip.left, clip.top, clip.right, clip.bottom);
   {
     SelectedObject selected(dc_.Get(), font);
     int oldMode = SetBkMode(dc_.Get(), TRANSPARENT);
     COLORREF oldColor = SetTextColor(dc_.Get(), color);
     std::wstring copy = text;  // DT_MODIFYSTRING is never passed, but DrawTextW takes a writable buffer
-    ::DrawTextW(dc_.Get(), copy.data(), static_cast<int>(copy.size()), &rect, flags);
+    ::DrawTextW(dc_.Get(), copy.data(), static_cast<int>(copy.size()), &rect, flags | DT_NOCLIP);
     SetTextColor(dc_.Get(), oldColor);
     SetBkMode(dc_.Get(), oldMode);
   }
+  if (saved) RestoreDC(dc_.Get(), saved);
   GdiFlush();
   size_t i = 0;
   for (int y = clip.top; y < clip.bottom; ++y)

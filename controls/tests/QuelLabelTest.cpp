@@ -128,6 +128,49 @@ TEST(QuelLabel, DrawsTextInItsFontColourAndGlyphFirst) {
   EXPECT_GT(green, 10);
 }
 
+// The rightmost column in [x0, x1) that holds anything but the background.
+int RightmostInk(const TCanvas32& canvas, int x0, int x1, int y0, int y1, uint32_t background) {
+  for (int x = x1 - 1; x >= x0; --x)
+    for (int y = y0; y < y1; ++y)
+      if ((canvas.Pixels().Pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) return x;
+  return -1;
+}
+
+TEST(QuelLabel, LastLetterKeepsTheInkBeyondItsMeasuredWidth) {
+  // Glyphs may overhang the measured advance: italic always, Cyrillic under some rasterisers.
+  struct Case {
+    const wchar_t* text;
+    unsigned style;
+    int size;
+  } cases[] = {{L"\u041f\u0440\u043e\u0432\u0435\u0440\u0438\u0442\u044c \u043d\u043e\u0432\u0443\u044e "
+                L"\u0432\u0435\u0440\u0441\u0438\u044e", 0, 8},
+               {L"Wolf", fsItalic, 20},
+               {L"Help fix PC problems in an intelligent way", fsItalic, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << " style " << c.style);
+    LabelForm form;
+    TQuelLabel lbl(&form, L"lblcheckver");
+    lbl.SetBounds(0, 0, 380, 40);
+    lbl.Font.Size = c.size;
+    lbl.Font.Style = c.style;
+    lbl.SetCaption(c.text);
+    form.Loaded();
+    form.Paint();
+    ASSERT_FALSE(lbl.Truncated());
+    // The same text drawn with room to spare shows where its ink really ends.
+    TCanvas32 ref;
+    ASSERT_TRUE(ref.SetSize(400, 40));
+    ref.Pixels().Clear(0xFFFFFFFF);
+    RECT r = lbl.TextRect();
+    ref.DrawText(c.text, RECT{r.left, r.top, 400, r.bottom}, lbl.Font.Handle(96), RGB(0, 0, 0),
+                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    int expected = RightmostInk(ref, 0, 400, 0, 40, 0xFFFFFF);
+    ASSERT_GE(expected, r.right - 3);
+    uint32_t background = form.canvas.Pixels().Pixel(379, 39);
+    EXPECT_EQ(RightmostInk(form.canvas, 0, r.right + 12, 0, 40, background), expected);
+  }
+}
+
 TEST(QuelColorLabel, RunsFollowEachOther) {
   LabelForm form;
   TQuelColorLabel lbl(&form, L"lblmem");
