@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/Alignment.h"
 #include "controls/GraphicControl.h"
 
 namespace omk {
@@ -30,6 +31,9 @@ class TQuelColorLabel : public TQuelUIGraphicControl {
   // Where each run was drawn at the last paint (pixels; runs after a cut-off one are not drawn).
   const std::vector<RECT>& RunRects() const { return runRects_; }
   bool Truncated() const { return truncated_; }
+  // Places the runs together by their total width; a line too wide starts at the left.
+  void SetAlignment(TAlignment alignment);
+  TAlignment Alignment() const { return alignment_; }
 
  protected:
   void PaintContent(TCanvas32& buffer) override;
@@ -43,6 +47,7 @@ class TQuelColorLabel : public TQuelUIGraphicControl {
   std::vector<RECT> runRects_;
   bool updating_ = false;
   bool truncated_ = false;
+  TAlignment alignment_ = taLeftJustify;
 };
 
 }  // namespace omk

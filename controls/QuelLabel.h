@@ -5,12 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "controls/Alignment.h"
 #include "controls/DpiPicture.h"
 #include "controls/GraphicControl.h"
 
 namespace omk {
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TQuelLabel : public TQuelUIGraphicControl {
  public:

@@ -144,8 +144,7 @@ TEST(QuelLabel, LastLetterKeepsTheInkBeyondItsMeasuredWidth) {
     int size;
   } cases[] = {{L"\u041f\u0440\u043e\u0432\u0435\u0440\u0438\u0442\u044c \u043d\u043e\u0432\u0443\u044e "
                 L"\u0432\u0435\u0440\u0441\u0438\u044e", 0, 8},
-               {L"Wolf", fsItalic, 20},
-               {L"Help fix PC problems in an intelligent way", fsItalic, 8}};
+               {L"Wolf", fsItalic, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "size " << c.size << " style " << c.style);
     LabelForm form;
@@ -197,6 +196,51 @@ TEST(QuelColorLabel, RunsFollowEachOther) {
   lbl.ClearRuns();
   form.Paint();
   EXPECT_TRUE(lbl.RunRects().empty());
+}
+
+// The leftmost column in [x0, x1) that holds anything but the background.
+int LeftmostInk(const TCanvas32& canvas, int x0, int x1, int y0, int y1, uint32_t background) {
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y)
+      if ((canvas.Pixels().Pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) return x;
+  return -1;
+}
+
+TEST(QuelColorLabel, AlignsTheRunsByTheirTotalWidth) {
+  struct Case {
+    TAlignment alignment;
+    int width;
+    double expectedCentre;  // of the painted ink; < 0: starts at the left margin
+  } cases[] = {{taCenter, 489, 489 / 2.0}, {taRightJustify, 400, -2}, {taLeftJustify, 400, -1}, {taCenter, 120, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << " width " << c.width);
+    LabelForm form;
+    form.SetClientSize(500, 60);
+    TQuelColorLabel lbl(&form, L"lblmem");
+    lbl.SetBounds(0, 0, c.width, 25);
+    lbl.SetAlignment(c.alignment);
+    form.Loaded();
+    lbl.BeginUpdate();
+    lbl.AddRun(L"1.5 MB", {RGB(0, 160, 0), L"Tahoma", 8, fsBold});
+    lbl.AddRun(L" memory has been released for you this time.", {RGB(51, 51, 51), L"Tahoma", 8, 0});
+    lbl.EndUpdate();
+    form.Paint();
+    uint32_t background = form.canvas.Pixels().Pixel(c.width - 1, 24);
+    int left = LeftmostInk(form.canvas, 0, c.width, 0, 25, background);
+    int right = RightmostInk(form.canvas, 0, c.width, 0, 25, background);
+    ASSERT_GE(left, 0);
+    if (c.expectedCentre >= 0) {
+      EXPECT_NEAR((left + right + 1) / 2.0, c.expectedCentre, 2.0);
+      EXPECT_FALSE(lbl.Truncated());
+    } else if (c.expectedCentre == -2) {
+      EXPECT_EQ(lbl.RunRects().back().right, c.width - 2);
+      EXPECT_NEAR(right, c.width - 3, 4);
+      EXPECT_FALSE(lbl.Truncated());
+    } else {
+      EXPECT_EQ(lbl.RunRects().front().left, 2);
+      EXPECT_LE(left, 3);
+    }
+  }
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   lblverifyurl.OnClick = [this] { lblverifyurlClick(); };
   lblmem.SetBounds(190, 136, 489, 25);
   lblmem.SetTransparent(true);
+  lblmem.SetAlignment(taCenter);  // under the centred question
   lblmem.SetVisible(false);
   btnyes.SetBounds(152, 184, 180, 97);
   StyleAnswerButton(btnyes, L"ANSWER_YES", L"Yes");
