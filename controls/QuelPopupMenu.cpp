@@ -168,7 +168,7 @@ HMENU TQuelPopupMenu::Build(const TMenuItem& parent, std::vector<TMenuItem*>& id
   return menu;
 }
 
-bool TQuelPopupMenu::Popup(int x, int y, HWND owner) {
+bool TQuelPopupMenu::Popup(int x, int y, HWND owner, TPopupAlignment alignment) {
   if (open_) return false;
   if (!window_) window_ = std::make_unique<OwnerWindow>(*this);
   if (!window_->Handle()) return false;
@@ -179,8 +179,16 @@ bool TQuelPopupMenu::Popup(int x, int y, HWND owner) {
   open_ = true;
   // The owner must be the foreground window for the menu to close when the user clicks elsewhere.
   SetForegroundWindow(window_->Handle());
-  UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                   x, y, window_->Handle(), nullptr));
+  // The menu moves itself inside the work area when it would cross its edge;
+  // a point outside it (a window partly off the screen) is brought in first.
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  if (GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &mi)) {
+    x = std::clamp<int>(x, mi.rcWork.left, std::max(mi.rcWork.left, mi.rcWork.right - 1));
+    y = std::clamp<int>(y, mi.rcWork.top, std::max(mi.rcWork.top, mi.rcWork.bottom - 1));
+  }
+  UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_TOPALIGN | (alignment == paRight ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
+  UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, flags, x, y, window_->Handle(), nullptr));
   PostMessageW(window_->Handle(), WM_NULL, 0, 0);
   DestroyMenu(menu);
   open_ = false;

@@ -61,9 +61,11 @@ class TQuelPopupMenu : public TComponent {
   COLORREF SelectedBackColor = RGB(229, 241, 251);
   COLORREF SeparatorColor = RGB(222, 224, 228);
 
-  // Shows the menu at the screen point (pixels) and runs the chosen item;
-  // false when nothing was chosen.
-  bool Popup(int x, int y, HWND owner = nullptr);
+  // Which side of the menu the point gives: its left or its right edge.
+  enum TPopupAlignment { paLeft, paRight };
+  // Shows the menu at the screen point (pixels), kept on the work area of the
+  // point's monitor, and runs the chosen item; false when nothing was chosen.
+  bool Popup(int x, int y, HWND owner = nullptr, TPopupAlignment alignment = paLeft);
   bool IsOpen() const { return open_; }
   // Runs the first visible, enabled item whose shortcut is key with shift
   // (closing the menu when open). False when no item has that shortcut.

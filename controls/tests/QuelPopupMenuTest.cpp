@@ -56,6 +56,46 @@ TEST(QuelPopupMenu, TheUserChoosesWithTheKeyboard) {
   EXPECT_FALSE(m.pmsys.Popup(100, 100));
 }
 
+// Opens the menu at a point and gives where it showed on the screen.
+RECT OpenedAt(SystemMenu& m, int x, int y, TQuelPopupMenu::TPopupAlignment alignment) {
+  RECT shown{};
+  m.pmsys.OnIdle = [&] {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu) || shown.right) return;
+    GetWindowRect(menu, &shown);
+    EndMenu();
+  };
+  m.pmsys.Popup(x, y, nullptr, alignment);
+  m.pmsys.OnIdle = nullptr;
+  return shown;
+}
+
+TEST(QuelPopupMenu, OpensRightAlignedToAPointAndStaysOnTheWorkArea) {
+  SystemMenu m;
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  const int x = work.right - 60, y = work.top + 100;
+  RECT r = OpenedAt(m, x, y, TQuelPopupMenu::paRight);
+  ASSERT_GT(r.right, r.left) << "the menu did not open";
+  EXPECT_EQ(r.right, x);
+  EXPECT_EQ(r.top, y);
+  // Left-aligned so near the edge, it would cross it: it moves back inside.
+  r = OpenedAt(m, x, y, TQuelPopupMenu::paLeft);
+  ASSERT_GT(r.right, r.left);
+  EXPECT_LE(r.right, work.right);
+  // A point past the edges (a window partly off the screen) still gives a menu on the work area.
+  for (POINT p : {POINT{work.right + 300, y}, POINT{work.left - 300, work.bottom + 50}}) {
+    for (auto a : {TQuelPopupMenu::paRight, TQuelPopupMenu::paLeft}) {
+      r = OpenedAt(m, p.x, p.y, a);
+      ASSERT_GT(r.right, r.left);
+      EXPECT_GE(r.left, work.left);
+      EXPECT_LE(r.right, work.right);
+      EXPECT_GE(r.top, work.top);
+      EXPECT_LE(r.bottom, work.bottom);
+    }
+  }
+}
+
 TEST(QuelPopupMenu, CheckItemsToggleAndItemsAreDrawnWithTheSkin) {
   SystemMenu m;
   TMenuItem* check = m.pmsys.Items.Find(L"pmCheckVer");

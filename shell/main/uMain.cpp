@@ -221,10 +221,11 @@ void TFrmOMKMain::DesignControls() {
   fxfrm1.ShowMinimizeButton = true;
   fxfrm1.DragAnywhere = true;
   fxfrm1.OnMenuClick = [this] {
+    // Opened under the button and towards the window, whose right edge the button is at.
     RECT r = fxfrm1.btnmenu.PixelBounds();
-    POINT pt{r.left, r.bottom};
+    POINT pt{r.right, r.bottom};
     ClientToScreen(Handle(), &pt);
-    pmsys.Popup(pt.x, pt.y, Handle());
+    pmsys.Popup(pt.x, pt.y, Handle(), TQuelPopupMenu::paRight);
   };
   // Closing the main window ends the program.
   fxfrm1.OnCloseClick = [this] { PostQuitMessage(0); };

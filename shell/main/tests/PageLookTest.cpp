@@ -205,6 +205,35 @@ TEST_F(PageLook, MyQuestionFitsInEveryLanguage) {
   }
 }
 
+TEST_F(PageLook, SystemMenuHangsUnderItsButtonTowardsTheWindow) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  RECT window{};
+  GetWindowRect(main_->Handle(), &window);
+  const int width = window.right - window.left;
+  // Where the window opens, and pushed past the right edge of the work area.
+  for (int left : {int(window.left), int(work.right) - width / 2}) {
+    SetWindowPos(main_->Handle(), nullptr, left, work.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ProcessMessages();
+    RECT button = main_->fxfrm1.btnmenu.PixelBounds();
+    MapWindowPoints(main_->fxfrm1.btnmenu.Parent()->Handle(), nullptr, reinterpret_cast<POINT*>(&button), 2);
+    RECT shown{};
+    main_->pmsys.OnIdle = [&] {
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      if (!menu || !IsWindowVisible(menu) || shown.right) return;
+      GetWindowRect(menu, &shown);
+      EndMenu();
+    };
+    main_->fxfrm1.OnMenuClick();
+    main_->pmsys.OnIdle = nullptr;
+    ASSERT_GT(shown.right, shown.left) << "the system menu did not open";
+    EXPECT_EQ(shown.top, button.bottom) << left;
+    if (button.right <= work.right) EXPECT_EQ(shown.right, button.right) << left;
+    EXPECT_GE(shown.left, work.left) << left;
+    EXPECT_LE(shown.right, work.right) << left;
+  }
+}
+
 TEST(ProgramIcon, SmallAndLargePictures) {
   for (int size : {16, 32}) {
     const Bitmap32 icon = ProgramIconPicture(size);
