@@ -1,5 +1,9 @@
 # Windows build: 32-bit, cross-compiled with mingw-w64, every program linked statically.
 enable_language(RC)
+# windres reports no dependencies of its own: the wrapper lists the files a
+# script embeds, so an edited picture reaches the programs on the next build.
+set(CMAKE_RC_COMPILE_OBJECT
+    "${CMAKE_SOURCE_DIR}/cmake/windres-deps.sh <DEP_FILE> <CMAKE_RC_COMPILER> -O coff <DEFINES> <INCLUDES> <FLAGS> <SOURCE> <OBJECT>")
 
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX)
 add_compile_options(-Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
