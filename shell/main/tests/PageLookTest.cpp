@@ -205,6 +205,28 @@ TEST_F(PageLook, MyQuestionFitsInEveryLanguage) {
   }
 }
 
+TEST_F(PageLook, TutorialLinkFitsInEveryLanguage) {
+  TFixObject* issue = nullptr;
+  for (int i = 0; i < main_->FixHelper()->IssueCount() && !issue; ++i)
+    if (!main_->FixHelper()->IssueAt(i)->ReadLink.empty()) issue = main_->FixHelper()->IssueAt(i);
+  ASSERT_TRUE(issue);
+  for (const wchar_t* language : {L"English", L"German", L"French", L"Spanish", L"Italian", L"Brazilian Portuguese",
+                                  L"Russian", L"Japanese", L"Simplified Chinese"}) {
+    main_->ChangeLanguage(language);
+    main_->CurrentIssue = issue;
+    main_->SwitchPage(pgProblemNo);
+    ProcessMessages();
+    Painted(main_->Handle());
+    auto& page = *static_cast<TFrmProblem*>(main_->Page(pgProblemNo));
+    const std::string name(language, language + wcslen(language));
+    ASSERT_TRUE(page.lbllink.Visible()) << name;
+    EXPECT_FALSE(page.lbllink.Truncated()) << name;
+    // Some faces draw wider than they measure: keep a few pixels to spare.
+    const int width = TCanvas32().TextExtent(page.lbllink.Caption(), page.lbllink.Font.Handle(96)).cx;
+    EXPECT_LE(width + 10, page.lbllink.Width()) << name << ": " << width << " pixels wide";
+  }
+}
+
 TEST_F(PageLook, SystemMenuHangsUnderItsButtonTowardsTheWindow) {
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
