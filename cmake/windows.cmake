@@ -27,7 +27,9 @@ function(omk_win_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   target_link_options(${name} PRIVATE -mconsole)
-  add_test(NAME ${name} COMMAND ${name})
+  # Through a runner that also reads GoogleTest's summary (see the script).
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-gtest.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${OMK_TEST_TIMEOUT} LABELS windows)
 endfunction()
 

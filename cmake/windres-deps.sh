@@ -24,10 +24,10 @@ escape() { printf '%s' "$1" | sed 's/[ #$]/\\&/g'; }
   printf '%s: %s' "$(escape "$obj")" "$(escape "$src")"
   # Quoted names that are files, as windres would find them; comments and the
   # version block's texts (such as the program's own file name) are no input.
-  sed -e 's|^[[:space:]]*//.*||' -e '/^[[:space:]]*\(VALUE\|BLOCK\)[[:space:]]/d' "$src" | grep -o '"[^"]*"' | tr -d '"' | sort -u | while IFS= read -r name; do
+  sed -e 's|^[[:space:]]*//.*||' -e '/^[[:space:]]*\(VALUE\|BLOCK\)[[:space:]]/d' "$src" | { grep -o '"[^"]*"' || true; } | tr -d '"' | sort -u | while IFS= read -r name; do
     [ -n "$name" ] || continue
     if [ "${name#/}" != "$name" ]; then
-      [ -f "$name" ] && printf ' \\\n  %s' "$(escape "$name")"
+      if [ -f "$name" ]; then printf ' \\\n  %s' "$(escape "$name")"; fi
       continue
     fi
     for d in "${dirs[@]}"; do
