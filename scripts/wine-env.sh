@@ -39,6 +39,9 @@ omk_prepare_prefix() {
     # A crashing test ends at once instead of waiting in the debugger until
     # the time-out.
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
+    # ... and the debugger that does start prints its report without the
+    # crash dialog, which on a display would wait for a click.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
     touch "$marker"
   fi
