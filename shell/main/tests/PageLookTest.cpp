@@ -18,6 +18,7 @@
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
+#include "shell/main/tests/ShownMainWindow.h"
 #include "shell/main/tests/TestInstall.h"
 #include "shell/tests/WinTestSupport.h"
 #include "shell/win/Language.h"
@@ -67,23 +68,7 @@ PixelRect InMain(const TFrmOMKMain& main, const TControl& c) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-class PageLook : public testing::Test {
- protected:
-  ComInit com_;
-  void SetUp() override {
-    SetShellOpenCallForTest([](HWND, const std::wstring&, const std::wstring&) { return true; });
-    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
-    main_->Show();
-    ProcessMessages();
-  }
-  void TearDown() override {
-    main_.reset();
-    SetActiveLanguageFile(L"");
-    SetShellOpenCallForTest({});
-  }
-  TestInstall install_;
-  std::unique_ptr<TFrmOMKMain> main_;
-};
+class PageLook : public ShownMainWindow {};
 
 TEST_F(PageLook, ProblemPageCaptionsAreWhiteOnDarkBands) {
   main_->CurrentIssue = main_->FixHelper()->IssueAt(0);

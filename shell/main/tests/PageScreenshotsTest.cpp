@@ -22,6 +22,7 @@
 #include "repair/OpenAddress.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
+#include "shell/main/tests/ShownMainWindow.h"
 #include "shell/main/tests/TestInstall.h"
 #include "shell/tests/WinTestSupport.h"
 #include "shell/win/Language.h"
@@ -93,20 +94,8 @@ struct Language {
   const wchar_t* code;  // the folder of its pictures
 };
 
-class PageScreenshots : public testing::Test {
+class PageScreenshots : public ShownMainWindow {
  protected:
-  ComInit com_;
-  void SetUp() override {
-    SetShellOpenCallForTest([](HWND, const std::wstring&, const std::wstring&) { return true; });
-    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
-    main_->Show();
-    ProcessMessages();
-  }
-  void TearDown() override {
-    main_.reset();
-    SetActiveLanguageFile(L"");
-    SetShellOpenCallForTest({});
-  }
 
   TFixObject* Issue(bool (*fits)(const TFixObject&)) {
     for (int i = 0; i < main_->FixHelper()->IssueCount(); ++i)
@@ -202,8 +191,6 @@ class PageScreenshots : public testing::Test {
     main_->SwitchPage(pgHomeNo);
   }
 
-  TestInstall install_;  // a program and data folder of its own
-  std::unique_ptr<TFrmOMKMain> main_;
   std::map<std::wstring, std::map<std::wstring, Bitmap32>> shots_;
 };
 
