@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/Dpi.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -226,6 +227,7 @@ bool PumpMessage(const MSG& msg) {
       MessageHook()(msg);
     } catch (...) {
       // The hook never stops the message.
+      LogCaughtException(L"message hook");
     }
   }
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

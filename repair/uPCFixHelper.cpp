@@ -4,7 +4,10 @@
 
 #include "platform/win/WorkerThread.h"
 #include "repair/FixRoutines.h"
-#include "repair/PathText.h"
+#include "platform/PathText.h"
+#include "platform/win/ErrorText.h"
+#include "platform/win/FileSystem.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -34,22 +37,6 @@ std::atomic<bool>& RoutinesSkippedSeam() {
   return skipped;
 }
 
-std::wstring SystemMessage(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = length ? std::wstring(text, length) : L"Error " + std::to_wstring(error);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
-  return message;
-}
-
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 // ---- TFixObject
@@ -76,8 +63,10 @@ void TFixObject::DoFix() {
     // the main window leaves the progress page only on that notice.
     try {
       if (StepObserverSeam()) StepObserverSeam()(step.Name, *this);
-      if (!RoutinesSkippedSeam()) step.Run(*this);
+      if (!RoutinesSkippedSeam() && !step.Run(*this))
+        LogDiagnostic(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name, L"the step failed");
     } catch (...) {
+      LogCaughtException(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name);
     }
   }
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
@@ -124,7 +113,7 @@ bool TFixHelper::CreateNotifyWindow() {
   }
   window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   if (!window_) {
-    createError_ = SystemMessage(GetLastError());
+    createError_ = SystemErrorText(GetLastError());
     return false;
   }
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -139,6 +128,7 @@ LRESULT CALLBACK TFixHelper::WindowProc(HWND window, UINT message, WPARAM wParam
     try {
       return self->HandleFixNotify(wParam, lParam);
     } catch (...) {
+      LogCaughtException(L"repair notice");
       // An event that failed still counts as delivered.
       return wParam <= kFixEnded ? 1 : 0;
     }
@@ -181,7 +171,7 @@ void TFixHelper::LoadIssues() {
     if (issue->TranTitle.empty() || issue->FixType == itUnknown) continue;
     if (reader_->ValueExists(section, L"image")) {
       const std::wstring image = folder_ + L"issues\\" + reader_->ReadString(section, L"image", L"");
-      if (IsFile(image)) issue->ImageFile = image;
+      if (IsRegularFile(image)) issue->ImageFile = image;
     }
     issue->ImageCount = reader_->ReadInteger(section, L"imagecount", 1);
     issue->NotifyWnd = window_;

@@ -16,7 +16,7 @@
 
 #include "platform/IniText.h"
 #include "repair/IssueType.h"
-#include "repair/WaitProcessTree.h"
+#include "platform/win/WaitProcessTree.h"
 
 namespace omk {
 

@@ -9,7 +9,7 @@
 #include "platform/win/WorkerThread.h"
 #include "repair/IssueCatalogue.h"
 #include "repair/uPCFixHelper.h"
-#include "repair/tests/TestSupport.h"
+#include "platform/tests/win/SystemTestSupport.h"
 
 namespace omk {
 namespace {

@@ -25,9 +25,10 @@
 #include "controls/Timer.h"
 #include "forum/MyQuestions.h"
 #include "platform/IniText.h"
+#include "platform/win/DiagnosticLogFile.h"
 #include "repair/PerformanceRepairs.h"
 #include "repair/uPCFixHelper.h"
-#include "shell/ServerSettings.h"
+#include "platform/ServerSettings.h"
 #include "shell/Settings.h"
 
 namespace omk {
@@ -45,10 +46,16 @@ struct TMainStart {
   std::wstring program_folder;  // with trailing backslash; empty: the executable's folder
   std::vector<std::wstring> arguments;  // the command line after the program; empty: the process's
   std::wstring app_data;                // the user's application data folder; empty: the system's
-  bool end_process_on_destroy = true;   // tests keep their process
 };
 
+// The diagnostic log in the data folder.
+constexpr wchar_t kDiagnosticLogName[] = L"Diagnostics.log";
+
 class TFrmOMKMain : public TForm {
+  // The diagnostic log of this run; declared first so that it ends last,
+  // after everything that may write to it.
+  std::unique_ptr<DiagnosticLogFile> diagnostics_;
+
  public:
   explicit TFrmOMKMain(TMainStart start = {});
   ~TFrmOMKMain() override;
@@ -173,8 +180,5 @@ class TFrmOMKMain : public TForm {
   // Shared with the running message query, which may end after this window.
   std::shared_ptr<TFrmOMKMain*> self_ = std::make_shared<TFrmOMKMain*>(this);
 };
-
-// The version text: major "." minor release "." build (1.4.6.65 gives 1.46.65).
-std::wstring MakeVersionText(const WORD version[4]);
 
 }  // namespace omk

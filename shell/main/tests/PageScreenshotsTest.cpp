@@ -19,7 +19,7 @@
 #include "controls/Picture.h"
 #include "controls/tests/TestForm.h"
 #include "platform/win/Handles.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
 #include "shell/main/tests/ShownMainWindow.h"

@@ -96,7 +96,6 @@ class TestInstall {
     start.program_folder = program_.Path();
     start.app_data = appData_.Path();
     start.arguments = std::move(arguments);
-    start.end_process_on_destroy = false;
     return start;
   }
 
