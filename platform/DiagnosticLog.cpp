@@ -81,7 +81,7 @@ std::wstring MaskSecrets(std::wstring_view text) {
 
 void LogDiagnostic(std::wstring_view where, std::wstring_view cause) noexcept {
   try {
-    std::wstring line = MaskSecrets(std::wstring(where) + L": " + std::wstring(cause));
+    std::wstring line = MaskSecrets(where) + L": " + MaskSecrets(cause);
     for (auto& c : line)
       if (c == L'\r' || c == L'\n') c = L' ';
     std::lock_guard<std::mutex> lock(g_sinkMutex);

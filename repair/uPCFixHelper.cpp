@@ -1,6 +1,5 @@
 #include "repair/uPCFixHelper.h"
 
-#include <atomic>
 
 #include "platform/win/WorkerThread.h"
 #include "repair/FixRoutines.h"
@@ -27,16 +26,6 @@ namespace {
 
 const wchar_t kWindowClass[] = L"TPCFixer";
 
-TFixObject::StepObserver& StepObserverSeam() {
-  static TFixObject::StepObserver observer;
-  return observer;
-}
-
-std::atomic<bool>& RoutinesSkippedSeam() {
-  static std::atomic<bool> skipped{false};
-  return skipped;
-}
-
 }  // namespace
 
 // ---- TFixObject
@@ -62,8 +51,8 @@ void TFixObject::DoFix() {
     // A routine that fails unexpectedly must not cost the finishing notice:
     // the main window leaves the progress page only on that notice.
     try {
-      if (StepObserverSeam()) StepObserverSeam()(step.Name, *this);
-      if (!RoutinesSkippedSeam() && !step.Run(*this))
+      const bool worked = StepRunner ? StepRunner(step, *this) : step.Run(*this);
+      if (!worked)
         LogDiagnostic(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name, L"the step failed");
     } catch (...) {
       LogCaughtException(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name);
@@ -71,10 +60,6 @@ void TFixObject::DoFix() {
   }
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
 }
-
-void TFixObject::SetStepObserverForTest(StepObserver observer) { StepObserverSeam() = std::move(observer); }
-
-void TFixObject::SetRoutinesSkippedForTest(bool skipped) { RoutinesSkippedSeam() = skipped; }
 
 // ---- TFixHelper
 
@@ -175,6 +160,7 @@ void TFixHelper::LoadIssues() {
     }
     issue->ImageCount = reader_->ReadInteger(section, L"imagecount", 1);
     issue->NotifyWnd = window_;
+    issue->StepRunner = stepRunner_;
     issue->Index = static_cast<int>(list_->size());
     list_->push_back(std::move(issue));
   }
@@ -185,6 +171,12 @@ int TFixHelper::IssueCount() const { return list_ ? static_cast<int>(list_->size
 TFixObject* TFixHelper::IssueAt(int index) const {
   if (!list_ || index < 0 || index >= static_cast<int>(list_->size())) return nullptr;
   return (*list_)[static_cast<size_t>(index)].get();
+}
+
+void TFixHelper::SetStepRunner(const FixStepRunner& runner) {
+  stepRunner_ = runner;
+  if (list_)
+    for (auto& issue : *list_) issue->StepRunner = runner;
 }
 
 void TFixHelper::ClearIssues() {

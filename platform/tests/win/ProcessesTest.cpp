@@ -67,8 +67,8 @@ TEST(StartProgram, StartsAFileWithoutArguments) {
 }
 
 TEST(IsProcessRunning, MatchesPartOfTheFileNameIgnoringCase) {
-  EXPECT_TRUE(IsProcessRunning(L"REPAIR_WIN_TESTS"));
-  EXPECT_TRUE(IsProcessRunning(L"win_tests.EXE"));
+  EXPECT_TRUE(IsProcessRunning(L"PLATFORM_SYSTEM_TESTS"));
+  EXPECT_TRUE(IsProcessRunning(L"system_tests.EXE"));
   EXPECT_FALSE(IsProcessRunning(L"omk-no-such-process"));
 }
 
