@@ -14,6 +14,9 @@
 #include "platform/win/OpenAddress.h"
 #include "platform/win/Privileges.h"
 #include "shell/main/MainRestorePointUi.h"
+#include "forum/uSubmit.h"
+#include "forum/uSubmitted.h"
+#include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
 #include "shell/main/PageText.h"
@@ -173,6 +176,9 @@ TFrmOMKMain::~TFrmOMKMain() {
   pgFix_.reset();
   pgAsk_.reset();
   pgComplete_.reset();
+  pgSubmit_.reset();
+  pgSubmitted_.reset();
+  questionHost_.reset();
   CurrentIssue = FinishedIssue = nullptr;
   fixHelper_.reset();
   catalogue_.reset();
@@ -304,6 +310,9 @@ void TFrmOMKMain::ChangeLanguage(const std::wstring& name) {
     case pgFixNo:
     case pgAskNo:
     case pgCompleteNo: Page(VisiblePage())->Show(); break;
+    // Showing these again would empty what the user typed or lose the address.
+    case pgSubmitNo: pgSubmit_->Retranslate(); break;
+    case pgSubmittedNo: pgSubmitted_->Retranslate(); break;
     default: break;
   }
 }
@@ -368,7 +377,9 @@ TForm* TFrmOMKMain::Page(int page) const {
     case pgFixNo: return pgFix_.get();
     case pgAskNo: return pgAsk_.get();
     case pgCompleteNo: return pgComplete_.get();
-    default: return nullptr;  // the question form and the submitted page come with their unit
+    case pgSubmitNo: return pgSubmit_.get();
+    case pgSubmittedNo: return pgSubmitted_.get();
+    default: return nullptr;
   }
 }
 
@@ -402,6 +413,17 @@ void TFrmOMKMain::SwitchPage(int page) {
     case pgCompleteNo:
       if (!pgComplete_) pgComplete_ = std::make_unique<TFrmComplete>(*this, &pnlwork);
       pgComplete_->Show();
+      break;
+    case pgSubmitNo:
+      if (!questionHost_) questionHost_ = std::make_unique<MainQuestionHost>(*this);
+      if (!pgSubmit_) pgSubmit_ = std::make_unique<TFrmSubmit>(*questionHost_, &pnlwork, this);
+      pgSubmit_->Show();
+      break;
+    case pgSubmittedNo:
+      // The page shows the address of the last of My questions, the topic just posted.
+      if (!questionHost_) questionHost_ = std::make_unique<MainQuestionHost>(*this);
+      if (!pgSubmitted_) pgSubmitted_ = std::make_unique<TFrmSubmitted>(*questionHost_, &pnlwork, this);
+      pgSubmitted_->Show();
       break;
     default:
       break;

@@ -38,6 +38,9 @@ class TFrmProblem;
 class TFrmFix;
 class TFrmAsk;
 class TFrmComplete;
+class TFrmSubmit;
+class TFrmSubmitted;
+class MainQuestionHost;
 
 enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo };
 
@@ -101,7 +104,7 @@ class TFrmOMKMain : public TForm {
   void ChangeLanguage(const std::wstring& name);
   void BuildSystemMenu();
   // "Seek Answers" and the question page's "No": the assistance client
-  // when it is installed, else the question form.
+  // when it is installed, else the question form (page 4).
   void SeekAnswers(const std::wstring& page_address);
 
   // Seams for tests: the system's restart question and the restart itself.
@@ -175,6 +178,10 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<TFrmFix> pgFix_;
   std::unique_ptr<TFrmAsk> pgAsk_;
   std::unique_ptr<TFrmComplete> pgComplete_;
+  // What the question pages use of this window; made with them.
+  std::unique_ptr<MainQuestionHost> questionHost_;
+  std::unique_ptr<TFrmSubmit> pgSubmit_;
+  std::unique_ptr<TFrmSubmitted> pgSubmitted_;
   bool assistQueryRunning_ = false;
   bool askTaskRemoved_ = false;  // or replaced by this run's own task
   // Shared with the running message query, which may end after this window.
