@@ -45,10 +45,57 @@ omk_prepare_prefix() {
     wineserver -w
     touch "$marker"
   fi
+  omk_prefix_fonts
   # Keep one wineserver for the whole run and start the prefix's session once,
   # so that background processes of the first test do not hold ctest's pipes.
   wineserver -p
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# Fonts for every language the program speaks. The language files name
+# Tahoma, Microsoft YaHei and Meiryo UI: Wine's own Tahoma goes into the
+# prefix's font folder (Wine does not find it otherwise and draws another
+# face), and the Windows names of the Chinese and Japanese faces are replaced
+# by Debian's CJK fonts (fonts-noto-cjk). SimSun and MS UI Gothic are among
+# them because Tahoma links to them for the characters it lacks, as on
+# Windows. A prefix made before this list, or with an older one, gets it on
+# its next run: the marker carries the list's version.
+OMK_FONTS_VERSION=1
+omk_prefix_fonts() {
+  local marker="$WINEPREFIX/.omk-fonts-$OMK_FONTS_VERSION"
+  [ -f "$marker" ] && return 0
+  local wine_fonts="" dir
+  for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine*/share/wine/fonts; do
+    if [ -f "$dir/tahoma.ttf" ]; then wine_fonts="$dir"; break; fi
+  done
+  if [ -z "$wine_fonts" ]; then
+    echo "Wine's own fonts (tahoma.ttf) were not found: install fonts-wine" >&2
+    return 1
+  fi
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp "$wine_fonts/tahoma.ttf" "$wine_fonts/tahomabd.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
+  local reg status
+  reg=$(mktemp --suffix=.reg)
+  cat >"$reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Microsoft YaHei"="Noto Sans CJK SC"
+"Microsoft YaHei UI"="Noto Sans CJK SC"
+"SimSun"="Noto Sans CJK SC"
+"NSimSun"="Noto Sans CJK SC"
+"SimHei"="Noto Sans CJK SC"
+"Meiryo"="Noto Sans CJK JP"
+"Meiryo UI"="Noto Sans CJK JP"
+"MS UI Gothic"="Noto Sans CJK JP"
+"MS Gothic"="Noto Sans CJK JP"
+"MS PGothic"="Noto Sans CJK JP"
+"Yu Gothic UI"="Noto Sans CJK JP"
+EOF
+  wine regedit /s "$(omk_winpath "$reg")" >/dev/null 2>&1
+  status=$?
+  rm -f "$reg"
+  [ $status -eq 0 ] && touch "$marker"
 }
 
 omk_stop_prefix() {
