@@ -19,6 +19,9 @@ TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropS
                    windowClass);
     dpi_ = DpiOfWindow(Handle());
     SetClientSize(Width(), Height());
+    // The taskbar, Alt+Tab and screen readers show a top-level window's
+    // text: it is the caption, never the form's name.
+    if (Handle()) SetWindowTextW(Handle(), caption_.c_str());
   }
 }
 
@@ -30,8 +33,14 @@ TForm::~TForm() {
 int TForm::FormDpi() const { return Parent() ? Parent()->Dpi() : dpi_; }
 
 void TForm::SetCaption(const std::wstring& caption) {
+  if (caption == caption_) return;
   caption_ = caption;
   if (Handle()) SetWindowTextW(Handle(), caption.c_str());
+  // The frame that draws this window's caption bar shows the same text.
+  for (TComponent* c : Components()) {
+    auto* frame = c->Kind() == ComponentKind::Frame ? dynamic_cast<TControl*>(c) : nullptr;
+    if (frame && frame->Parent() == this) frame->SetCaption(caption);
+  }
 }
 
 void TForm::SetClientSize(int width, int height) {

@@ -54,6 +54,14 @@ void TNativeControl::BoundsChanged() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void TNativeControl::SetFont(const TFont& font) {
+  Font = font;
+  if (!hwnd_) return;
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Handle(Dpi())), TRUE);
+  // A combo box sizes its edit part to the font.
+  BoundsChanged();
+}
+
 void TNativeControl::SetVisible(bool visible) {
   TControl::SetVisible(visible);
   if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);

@@ -24,6 +24,8 @@ class TNativeControl : public TControl {
   HWND Handle() const { return hwnd_; }
   static TNativeControl* FromHandle(HWND hwnd);
   TFont Font;
+  // Sets Font and hands it to the window at once (a language change).
+  void SetFont(const TFont& font);
   COLORREF Color = RGB(255, 255, 255);
   COLORREF BorderColor = RGB(200, 204, 210);
   COLORREF FocusBorderColor = RGB(0, 120, 212);

@@ -50,6 +50,8 @@ TQuelFrame::TQuelFrame(TWinControl* parent, std::wstring name)
 void TQuelFrame::SetCaption(const std::wstring& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  // The window whose caption bar this is carries the same text.
+  if (TForm* form = ParentForm(); form && Parent() == form && !form->Parent()) form->SetCaption(caption);
   Repaint();
 }
 

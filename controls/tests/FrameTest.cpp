@@ -66,6 +66,28 @@ TEST(QuelFrame, CaptionButtonsAndDragging) {
   EXPECT_FALSE(IsWindowVisible(form.Handle()));
 }
 
+std::wstring WindowText(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+// The taskbar, Alt+Tab and screen readers show the window's text: it is the
+// caption the frame draws, whichever of the two is set, never the form's name.
+TEST(QuelFrame, TheCaptionIsTheWindowText) {
+  FramedForm form;
+  EXPECT_EQ(WindowText(form.Handle()), L"Orvel Mendkit");
+  EXPECT_EQ(form.Caption(), L"Orvel Mendkit");
+  form.fxfrm1.SetCaption(L"Choose Language");
+  EXPECT_EQ(WindowText(form.Handle()), L"Choose Language");
+  form.SetCaption(L"About");
+  EXPECT_EQ(form.fxfrm1.Caption(), L"About");
+  EXPECT_EQ(WindowText(form.Handle()), L"About");
+  // A window without a caption has no text rather than its form name.
+  TForm bare(L"FrmBare");
+  EXPECT_EQ(WindowText(bare.Handle()), L"");
+}
+
 TEST(QuelFrame, PaintsCaptionBarBorderAndRoundedOutline) {
   FramedForm form;
   form.Show();

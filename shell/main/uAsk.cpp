@@ -3,9 +3,10 @@
 #include "controls/Skin.h"
 #include "platform/FormatSize.h"
 #include "platform/win/OpenAddress.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "shell/win/TranslateForm.h"
 
 namespace omk {
 
@@ -14,7 +15,8 @@ constexpr COLORREF kDarkText = RGB(56, 56, 56);
 constexpr COLORREF kGreen = RGB(49, 109, 30);
 constexpr wchar_t kFreeMemoryDefault[] = L"%s memory has been released for you this time.";
 
-void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, int size, const wchar_t* caption) {
+// size: the size in English, the language's base size 8 plus tag.
+void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, int size, int tag, const wchar_t* caption) {
   b.ImgBtn = LoadSkin(skin);
   b.BtnSplit = {8, 0, 32, 0};
   b.SetTransparent(true);
@@ -23,12 +25,13 @@ void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, int size, c
     f->Color = text;
     f->Size = size;
   }
+  b.Tag = tag;
   b.SetCaption(caption);
 }
 
 // A large answer button: the whole 180 x 97 card with its sign above the caption.
 void StyleAnswerButton(TQuelButton& b, const wchar_t* sign, const wchar_t* caption) {
-  StyleButton(b, L"ANSWER_BUTTON", kDarkText, 11, caption);  // base size plus its tag of 3
+  StyleButton(b, L"ANSWER_BUTTON", kDarkText, 11, 3, caption);
   b.BtnSplit = {};  // the card is drawn at its size, states side by side
   b.BtnStateCount = 4;
   b.Graph = LoadSkin(sign);
@@ -61,17 +64,14 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   lblhint.SetAlignment(taCenter);
   lblhint.Font.Style = fsBold;
   lblhint.Font.Size = 13;  // base size plus its tag of 5
+  lblhint.Tag = 5;
+  StylePlainText(lblhint);
   lblhint.Font.Color = kGreen;
   lblhint.SetCaption(L"Have your problems been solved?");
   lblverifyurl.SetBounds(322, 136, 226, 25);
   lblverifyurl.SetTransparent(true);
   lblverifyurl.SetAlignment(taCenter);
-  lblverifyurl.Font.Color = RGB(26, 102, 162);
-  TFont over = lblverifyurl.Font;
-  over.Color = RGB(13, 162, 231);
-  over.Style = fsUnderline;
-  lblverifyurl.SetFontOver(over);
-  lblverifyurl.SetSupportMouseOverDown(true);
+  StyleLink(lblverifyurl);
   lblverifyurl.SetCaption(L"Not sure? Click here to verify ");
   lblverifyurl.SetVisible(false);
   lblverifyurl.OnClick = [this] { lblverifyurlClick(); };
@@ -88,14 +88,16 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), 9, L"Back to Main");
+  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), 9, 1, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
   OnShow = [this] { PageShow(); };
   Loaded();
 }
 
 void TFrmAsk::PageShow() {
-  TranslateCaptions(*this, false);
+  TranslateFormOptions options;
+  options.label_hints = false;
+  TranslateForm(*this, L"FrmAsk", options);
   lblverifyurl.SetVisible(false);
   lblmem.SetVisible(false);
   if (!PageIssue) return;

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "controls/Skin.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
+#include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
 namespace omk {
@@ -20,6 +21,8 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   lblhint.SetAlignment(taCenter);
   lblhint.Font.Style = fsBold;
   lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.Tag = 2;
+  StylePlainText(lblhint);
   lblhint.Font.Color = RGB(49, 109, 30);
   lblhint.SetCaption(L"Congratulations! Your problem has been solved successfully.");
   imgline.SetBounds(24, 256, 825, 1);
@@ -28,6 +31,7 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   lblshare.SetBounds(24, 270, 80, 20);
   lblshare.SetTransparent(true);
   lblshare.Font.Style = fsBold;
+  StylePlainText(lblshare);
   lblshare.SetCaption(L"Share to:");
   int left = 104;
   const std::pair<TQuelLabel*, const wchar_t*> links[] = {
@@ -35,7 +39,7 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   for (auto [label, caption] : links) {
     label->SetBounds(left, 270, 80, 20);
     label->SetTransparent(true);
-    label->Font.Color = RGB(26, 102, 162);
+    StyleLink(*label);
     label->SetCaption(caption);
     left += 90;
   }
@@ -48,11 +52,16 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   for (TFont* f : btnback.StateFonts()) {
     f->Style = fsBold;
     f->Color = RGB(255, 255, 255);
-    f->Size = 9;
+    f->Size = 9;  // base size plus its tag of 1
   }
+  btnback.Tag = 1;
   btnback.SetCaption(L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
-  OnShow = [this] { TranslateCaptions(*this, false); };
+  OnShow = [this] {
+    TranslateFormOptions options;
+    options.label_hints = false;
+    TranslateForm(*this, L"FrmComplete", options);
+  };
   Loaded();
 }
 

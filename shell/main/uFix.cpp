@@ -1,7 +1,8 @@
 #include "shell/main/uFix.h"
 
 #include "controls/Skin.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
+#include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
 namespace omk {
@@ -14,12 +15,15 @@ TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, 
   lblhint.SetAlignment(taCenter);
   lblhint.Font.Style = fsBold;
   lblhint.Font.Size = 9;  // base size plus its tag of 1
+  lblhint.Tag = 1;
+  StylePlainText(lblhint);
   lblhint.Font.Color = RGB(56, 56, 56);
   lblhint.SetCaption(L"We are trying the best to fix your problem.");
   lbldesc.SetBounds(152, 311, 564, 25);
   lbldesc.SetTransparent(true);
   lbldesc.SetAlignment(taCenter);
   lbldesc.Font.Color = RGB(56, 56, 56);
+  StylePlainText(lbldesc);
   lbldesc.SetCaption(L"The process may need minutes. Please wait...");
   // The nine frames of the fixing animation, one after the other, 33 ms each.
   il1.Add(LoadSkin(L"FIXING_FRAMES"), LoadSkin2x(L"FIXING_FRAMES"));
@@ -28,7 +32,11 @@ TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, 
   aniimg1.Frames = &il1;
   aniimg1.Interval = 33;
   aniimg1.Loop = true;
-  OnShow = [this] { TranslateCaptions(*this, false); };
+  OnShow = [this] {
+    TranslateFormOptions options;
+    options.label_hints = false;
+    TranslateForm(*this, L"FrmFix", options);
+  };
   Loaded();
   aniimg1.SetActive(true);
 }

@@ -2,15 +2,15 @@
 
 #include "controls/Skin.h"
 #include "shell/main/CompanionPicture.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "shell/win/TranslateForm.h"
 
 namespace omk {
 
 namespace {
 constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
 constexpr COLORREF kPageBackground = RGB(249, 245, 244);
 
 // The built-in tile picture for issues without their own.
@@ -47,6 +47,8 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   lblhint.Font.Style = fsBold;
   lblhint.Font.Color = kDarkText;
   lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.Tag = 2;
+  StylePlainText(lblhint);
   lblhint.SetCaption(L"Ever encountered the following problems?");
   imglv.Add(DefaultTilePicture());
   lv.SetBounds(1, 50, 660, 408);
@@ -56,6 +58,9 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   lv.TileMargin = 12;
   lv.TextMargin = 10;
   lv.Images = &imglv;
+  // Tile captions are links: link blue, link hover under the mouse or pressed.
+  lv.Font.Color = kLinkBlue;
+  lv.HotFont.Color = kLinkHover;
   lv.OnItemClick = [this](int index) { lvClick(index); };
   for (uint32_t border : {ArgbOf(255, 222, 224, 228), ArgbOf(255, 13, 162, 231)})
     il1.Add(TileFrame(border, 1), TileFrame(border, 2));
@@ -74,6 +79,7 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   lblask.SetTransparent(true);
   lblask.SetWordBreak(true);
   lblask.Font.Color = kDarkText;
+  StylePlainText(lblask);
   lblask.SetCaption(L"Seek help in our forum if no solution for your problem found here.");
   btnsubmit.SetBounds(12, 124, 188, 46);
   btnsubmit.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
@@ -82,8 +88,9 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   for (TFont* f : btnsubmit.StateFonts()) {
     f->Style = fsBold;
     f->Color = RGB(255, 255, 255);
-    f->Size = 9;
+    f->Size = 9;  // base size plus its tag of 1
   }
+  btnsubmit.Tag = 1;
   btnsubmit.SetCaption(L"Seek Answers");
   btnsubmit.OnClick = [this] { btnsubmitClick(); };
   pnlad.SetBounds(4, 355, 200, 100);
@@ -115,12 +122,12 @@ void TFrmHome::BuildIssueList() {
 }
 
 void TFrmHome::Retranslate() {
-  TranslateCaptions(*this, true);
+  TranslateForm(*this, L"FrmHome");
   BuildIssueList();
 }
 
 void TFrmHome::PageShow() {
-  TranslateCaptions(*this, true);
+  TranslateForm(*this, L"FrmHome");
   if (!shownOnce_) {
     shownOnce_ = true;
     tmrad.SetEnabled(true);  // the advertisement's timer; it has nothing to do yet

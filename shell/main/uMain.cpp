@@ -19,7 +19,7 @@
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uComplete.h"
 #include "shell/main/uFix.h"
@@ -30,6 +30,7 @@
 #include "shell/win/Language.h"
 #include "platform/win/ServerSettingsFile.h"
 #include "shell/win/SettingsFiles.h"
+#include "shell/win/TranslateForm.h"
 #include "shell/win/Startup.h"
 #include "shell/win/UChooseLang.h"
 #include "platform/TextCase.h"
@@ -45,8 +46,6 @@ namespace {
 
 constexpr UINT kChangeLanguageMessage = WM_APP + 0x120;  // wParam: index into LanguageNames
 constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
-constexpr COLORREF kLinkHover = RGB(13, 162, 231);
 constexpr COLORREF kTipNormal = RGB(255, 255, 255);
 constexpr COLORREF kTipAnswersWaiting = RGB(254, 108, 0);
 
@@ -68,16 +67,6 @@ Bitmap32 TipGlyphs() {
     }
   }
   return strip;
-}
-
-void StyleLink(TQuelLabel& label) {
-  label.SetTransparent(true);
-  label.Font.Color = kLinkBlue;
-  TFont over = label.Font;
-  over.Color = kLinkHover;
-  over.Style = fsUnderline;
-  label.SetFontOver(over);
-  label.SetSupportMouseOverDown(true);
 }
 
 }  // namespace
@@ -196,7 +185,9 @@ void TFrmOMKMain::DesignControls() {
   Font.Name = L"Tahoma";
   Font.Size = 8;
   fxfrm1.SetBounds(0, 0, 875, 550);
+  // Also the window's text, which the taskbar, Alt+Tab and screen readers show.
   fxfrm1.SetCaption(L"Orvel Mendkit");
+  fxfrm1.Tag = 1;  // the caption one point above the language's size
   fxfrm1.CaptionHeight = 30;
   fxfrm1.CornerRadius = 5;
   // The program's own icon, as the taskbar and the file show it.
@@ -217,7 +208,9 @@ void TFrmOMKMain::DesignControls() {
   lblhint.SetBounds(88, 36, 520, 24);
   lblhint.SetTransparent(true);
   lblhint.Font.Color = kDarkText;
-  lblhint.Font.Size = 10;
+  lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.Tag = 2;
+  StylePlainText(lblhint);
   lblhint.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
   imglog.SetBounds(718, 30, 146, 26);
   imglog.SetPicture(MakerLogoPlate(1), MakerLogoPlate(2));
@@ -240,11 +233,14 @@ void TFrmOMKMain::DesignControls() {
   lblver.SetBounds(15, 530, 210, 18);
   lblver.SetTransparent(true);
   lblver.Font.Color = kDarkText;
+  StylePlainText(lblver);
   lblcheckver.SetBounds(231, 529, 200, 18);
+  lblcheckver.SetTransparent(true);
   StyleLink(lblcheckver);
   lblcheckver.SetCaption(L"Check new version");
   lblcheckver.OnClick = [this] { lblcheckverclick(); };
   lbllike.SetBounds(678, 529, 180, 18);
+  lbllike.SetTransparent(true);
   StyleLink(lbllike);
   lbllike.SetAlignment(taRightJustify);
   lbllike.SetCaption(L"Like it");
@@ -260,17 +256,32 @@ void TFrmOMKMain::DesignControls() {
 }
 
 void TFrmOMKMain::TranslateWindow() {
-  TranslateCaptions(*this, false);
-  msgdlg.ButtonYes = Translate(L"GUI", L"ButtonYes", L"Yes");
-  msgdlg.ButtonNo = Translate(L"GUI", L"ButtonNo", L"No");
-  msgdlg.ButtonOK = Translate(L"GUI", L"ButtonOK", L"OK");
-  fxfrm1.HintMinimize = Translate(L"GUI", L"ButtonMinimize", L"Minimize");
-  fxfrm1.HintMaximize = Translate(L"GUI", L"ButtonMaximize", L"Maximize");
-  fxfrm1.HintClose = Translate(L"GUI", L"ButtonClose", L"Close");
-  fxfrm1.HintRestore = Translate(L"GUI", L"ButtonRestore", L"Restore");
-  fxfrm1.HintMenu = Translate(L"GUI", L"ButtonMenu", L"Menu");
-  lblver.SetCaption(Translate(L"Translation", L"CurVer", L"Current Version:") + L" " + VersionText);
-  FitTipButton();
+  TranslateFormOptions options;
+  options.label_hints = true;
+  options.first_steps = [this](const TFont& face) {
+    // The message box, the system menu and the caption bar show the language's font too.
+    for (TFont* font : {&msgdlg.TitleFont, &msgdlg.TextFont, &msgdlg.ButtonFont})
+      TakeLanguageFace(*font, face, msgdlg.Tag);
+    pmsys.Fonts[0].Color = kDarkText;
+    for (TFont& font : pmsys.Fonts) TakeLanguageFace(font, face, pmsys.Tag);
+    msgdlg.ButtonYes = Translate(L"GUI", L"ButtonYes", L"Yes");
+    msgdlg.ButtonNo = Translate(L"GUI", L"ButtonNo", L"No");
+    msgdlg.ButtonOK = Translate(L"GUI", L"ButtonOK", L"OK");
+    msgdlg.CloseHint = Translate(L"GUI", L"ButtonClose", L"Close");
+    TakeLanguageFace(fxfrm1.CaptionFont, face, fxfrm1.Tag);
+    fxfrm1.HintMinimize = Translate(L"GUI", L"ButtonMinimize", L"Minimize");
+    fxfrm1.HintMaximize = Translate(L"GUI", L"ButtonMaximize", L"Maximize");
+    fxfrm1.HintClose = Translate(L"GUI", L"ButtonClose", L"Close");
+    fxfrm1.HintRestore = Translate(L"GUI", L"ButtonRestore", L"Restore");
+    fxfrm1.HintMenu = Translate(L"GUI", L"ButtonMenu", L"Menu");
+    fxfrm1.Arrange();  // hands the hints to the caption buttons
+    fxfrm1.Invalidate();
+  };
+  options.last_steps = [this](const TFont&) {
+    lblver.SetCaption(Translate(L"Translation", L"CurVer", L"Current Version:") + L" " + VersionText);
+    FitTipButton();
+  };
+  TranslateForm(*this, L"FrmOMKMain", options);
 }
 
 void TFrmOMKMain::FitTipButton() {

@@ -6,17 +6,16 @@
 #include "controls/Skin.h"
 #include "platform/win/OpenAddress.h"
 #include "shell/main/CompanionPicture.h"
-#include "shell/main/PageText.h"
+#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
 #include "platform/win/FileSystem.h"
+#include "shell/win/TranslateForm.h"
 
 namespace omk {
 
 namespace {
 constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kLinkBlue = RGB(26, 102, 162);
-constexpr COLORREF kLinkHover = RGB(13, 162, 231);
 constexpr COLORREF kPageBackground = RGB(249, 245, 244);
 
 void Border(Bitmap32& b, int thickness, uint32_t colour) {
@@ -34,8 +33,9 @@ void StyleBottomButton(TQuelButton& b, const wchar_t* caption) {
   for (TFont* f : b.StateFonts()) {
     f->Style = fsBold;
     f->Color = RGB(255, 255, 255);
-    f->Size = 9;
+    f->Size = 9;  // base size plus its tag of 1
   }
+  b.Tag = 1;
   b.SetCaption(caption);
 }
 
@@ -50,6 +50,7 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   for (TQuelLabel* l : {&lblhint, &lbldesc, &lblhelp, &lblnotice, &lbllink, &lbltitle}) {
     l->SetTransparent(true);
     l->Font.Color = kDarkText;
+    if (l != &lbllink) StylePlainText(*l);
   }
   lblhint.SetBounds(27, 1, 300, 24);
   lblhint.Font.Style = fsBold;
@@ -65,12 +66,7 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   lblnotice.SetWordBreak(true);
   lbllink.SetBounds(30, 360, 278, 25);
   lbllink.SetAlignment(taCenter);
-  lbllink.Font.Color = kLinkBlue;
-  TFont over = lbllink.Font;
-  over.Color = kLinkHover;
-  over.Style = fsUnderline;
-  lbllink.SetFontOver(over);
-  lbllink.SetSupportMouseOverDown(true);
+  StyleLink(lbllink);
   lbllink.SetCaption(L"Click here to read tutorials related. ");
   lbllink.SetVisible(false);
   lbllink.OnClick = [this] { lbllinkClick(); };
@@ -119,8 +115,9 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
 }
 
 void TFrmProblem::PageShow() {
-  TranslateCaptions(*this, true);
-  ShowIssue();
+  TranslateFormOptions options;
+  options.last_steps = [this](const TFont&) { ShowIssue(); };
+  TranslateForm(*this, L"FrmProblem", options);
 }
 
 void TFrmProblem::ShowIssue() {

@@ -6,7 +6,9 @@
 
 #include "controls/Form.h"
 #include "controls/QuelButton.h"
+#include "controls/NativeControl.h"
 #include "controls/QuelLabel.h"
+#include "controls/QuelListView.h"
 #include "shell/LangCodes.h"
 #include "shell/tests/TempFolder.h"
 #include "shell/win/Language.h"
@@ -32,13 +34,38 @@ class TFrmSample : public TForm {
     lblask.SetHint(L"designed hint");
     lblplain.SetBounds(10, 110, 200, 20);
     lblplain.SetCaption(L"Untouched");
+    lblbig.SetBounds(10, 140, 200, 20);
+    lblbig.SetCaption(L"A larger plain text");
+    lblbig.Tag = 2;
+    lbllink.SetBounds(10, 170, 200, 20);
+    lbllink.SetCaption(L"a link");
+    TFont link;
+    link.Color = RGB(13, 162, 231);
+    link.Style = fsUnderline;
+    lbllink.SetFontOver(link);
+    lbllink.SetFontDown(link);
+    lv.SetBounds(220, 10, 70, 100);
+    lv.Font.Color = RGB(26, 102, 162);
+    cbb.SetBounds(220, 120, 70, 24);
     Loaded();
   }
   TQuelButton btnfix{this, L"btnfix"};
   TQuelLabel lblhint{this, L"lblhint"};
   TQuelLabel lblask{this, L"lblask"};
   TQuelLabel lblplain{this, L"lblplain"};
+  TQuelLabel lblbig{this, L"lblbig"};
+  TQuelLabel lbllink{this, L"lbllink"};
+  TQuelListView lv{this, L"lv"};
+  TQuelComboBox cbb{this, L"cbb"};
 };
+
+// The face and charset of the font the window of a system class draws with.
+LOGFONTW WindowFont(HWND hwnd) {
+  LOGFONTW lf{};
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  if (font) GetObjectW(font, sizeof(lf), &lf);
+  return lf;
+}
 
 class Translation : public testing::Test {
  protected:
@@ -79,6 +106,22 @@ TEST_F(Translation, CaptionsHintsAndFontsComeFromTheLanguage) {
   EXPECT_EQ(form.lblask.Font.Size, 10);
   EXPECT_EQ(form.lblask.FontOver().Name, L"Arial");
   EXPECT_EQ(form.lblplain.Caption(), L"Untouched");  // no key: the caption stays
+  EXPECT_EQ(form.lblbig.Font.Size, 12);  // a tag enlarges plain texts too
+  // A pressed link keeps its colour and style, in the language's face.
+  EXPECT_EQ(form.lbllink.FontDown().Name, L"Arial");
+  EXPECT_EQ(form.lbllink.FontDown().Charset, RUSSIAN_CHARSET);
+  EXPECT_EQ(form.lbllink.FontDown().Color, RGB(13, 162, 231));
+  EXPECT_EQ(form.lbllink.FontDown().Style, unsigned(fsUnderline));
+  // Tile captions and the windows of system classes show the language's face.
+  for (const TFont* f : {&form.lv.Font, &form.lv.HotFont}) {
+    EXPECT_EQ(f->Name, L"Arial");
+    EXPECT_EQ(f->Charset, RUSSIAN_CHARSET);
+    EXPECT_EQ(f->Size, 10);
+  }
+  EXPECT_EQ(form.lv.Font.Color, RGB(26, 102, 162));
+  const LOGFONTW combo = WindowFont(form.cbb.Handle());
+  EXPECT_STREQ(combo.lfFaceName, L"Arial");
+  EXPECT_EQ(combo.lfCharSet, RUSSIAN_CHARSET);
 
   // Translating again (a language loaded while the window is visible) does not grow the fonts.
   TranslateForm(form, L"FrmSample");
@@ -91,8 +134,11 @@ TEST_F(Translation, CaptionsHintsAndFontsComeFromTheLanguage) {
   int steps = 0;
   TranslateFormOptions options;
   options.label_hints = false;
-  options.first_steps = [&] { EXPECT_EQ(steps++, 0); };
-  options.last_steps = [&] { EXPECT_EQ(steps++, 1); };
+  options.first_steps = [&](const TFont& face) {
+    EXPECT_EQ(face.Name, L"Tahoma");
+    EXPECT_EQ(steps++, 0);
+  };
+  options.last_steps = [&](const TFont&) { EXPECT_EQ(steps++, 1); };
   TranslateForm(second, L"FrmSample", options);
   EXPECT_EQ(second.lblask.Hint(), L"designed hint");
   EXPECT_EQ(steps, 2);

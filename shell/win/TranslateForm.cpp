@@ -3,31 +3,23 @@
 #include "controls/Component.h"
 #include "controls/Control.h"
 #include "controls/Form.h"
+#include "controls/NativeControl.h"
 #include "controls/QuelButton.h"
 #include "controls/QuelLabel.h"
+#include "controls/QuelListView.h"
 #include "shell/win/Language.h"
 
 namespace omk {
 namespace {
-
-void TakeFace(TFont& font, const TFont& face) {
-  font.Name = face.Name;
-  font.Charset = face.Charset;
-  font.Size = face.Size;
-}
 
 std::wstring Key(const std::wstring& form_name, const std::wstring& control, const wchar_t* part) {
   return form_name + L"." + control + part;
 }
 
 void TranslateButton(TQuelButton& button, const std::wstring& form_name, const TFont& face) {
-  bool bold = button.FontNormal.Bold();
-  for (TFont* font : button.StateFonts()) {
-    TakeFace(*font, face);
-    // A bold button is shown larger by its tag, in points.
-    if (bold) font->Size += button.Tag;
-  }
+  for (TFont* font : button.StateFonts()) TakeLanguageFace(*font, face, button.Tag);
   button.SetCaption(Translate(L"Translation", Key(form_name, button.Name(), L".caption"), button.Caption()));
+  button.Invalidate();
 }
 
 void TranslateHint(TControl& control, const std::wstring& form_name) {
@@ -37,18 +29,30 @@ void TranslateHint(TControl& control, const std::wstring& form_name) {
 }
 
 void TranslateLabel(TQuelLabel& label, const std::wstring& form_name, const TFont& face, bool hints) {
-  TakeFace(label.Font, face);
-  if (label.Font.Bold()) label.Font.Size = face.Size + label.Tag;
+  TakeLanguageFace(label.Font, face, label.Tag);
   for (auto [get, set] : {std::pair{&TQuelLabel::FontOver, &TQuelLabel::SetFontOver},
                           std::pair{&TQuelLabel::FontDown, &TQuelLabel::SetFontDown},
                           std::pair{&TQuelLabel::FontDisable, &TQuelLabel::SetFontDisable}}) {
     TFont font = (label.*get)();
-    TakeFace(font, face);
-    if (font.Bold()) font.Size = face.Size + label.Tag;
+    TakeLanguageFace(font, face, label.Tag);
     (label.*set)(font);
   }
   label.SetCaption(Translate(L"Translation", Key(form_name, label.Name(), L".caption"), label.Caption()));
   if (hints) TranslateHint(label, form_name);
+  label.Invalidate();
+}
+
+// Tile captions are drawn in the list's two fonts.
+void TakeFaceForList(TQuelListView& list, const TFont& face) {
+  TakeLanguageFace(list.Font, face, list.Tag);
+  TakeLanguageFace(list.HotFont, face, list.Tag);
+  list.Invalidate();
+}
+
+void TakeFaceForNative(TNativeControl& control, const TFont& face) {
+  TFont font = control.Font;
+  TakeLanguageFace(font, face, control.Tag);
+  if (font != control.Font) control.SetFont(font);
 }
 
 }  // namespace
@@ -61,10 +65,16 @@ TFont LanguageFont() {
   return font;
 }
 
+void TakeLanguageFace(TFont& font, const TFont& face, int tag) {
+  font.Name = face.Name;
+  font.Charset = face.Charset;
+  font.Size = face.Size + tag;
+}
+
 TFont TranslateForm(TComponent& form, const std::wstring& form_name, const TranslateFormOptions& options) {
   const TFont face = LanguageFont();
-  if (auto* window = dynamic_cast<TForm*>(&form)) TakeFace(window->Font, face);
-  if (options.first_steps) options.first_steps();
+  if (auto* window = dynamic_cast<TForm*>(&form)) TakeLanguageFace(window->Font, face);
+  if (options.first_steps) options.first_steps(face);
   for (TComponent* component : form.Components()) {
     switch (component->Kind()) {
       case ComponentKind::Button:
@@ -76,12 +86,21 @@ TFont TranslateForm(TComponent& form, const std::wstring& form_name, const Trans
         }
         break;
       case ComponentKind::CheckBox:
-        if (options.checkbox_texts) {
-          if (auto* box = dynamic_cast<TControl*>(component)) {
+        if (auto* box = dynamic_cast<TNativeControl*>(component)) {
+          TakeFaceForNative(*box, face);
+          if (options.checkbox_texts) {
             box->SetCaption(Translate(L"Translation", Key(form_name, box->Name(), L".caption"), box->Caption()));
             TranslateHint(*box, form_name);
           }
         }
+        break;
+      case ComponentKind::Edit:
+      case ComponentKind::Memo:
+      case ComponentKind::ComboBox:
+        if (auto* native = dynamic_cast<TNativeControl*>(component)) TakeFaceForNative(*native, face);
+        break;
+      case ComponentKind::ListView:
+        if (auto* list = dynamic_cast<TQuelListView*>(component)) TakeFaceForList(*list, face);
         break;
       case ComponentKind::Image:
         if (options.image_hints) {
@@ -92,7 +111,7 @@ TFont TranslateForm(TComponent& form, const std::wstring& form_name, const Trans
         break;
     }
   }
-  if (options.last_steps) options.last_steps();
+  if (options.last_steps) options.last_steps(face);
   return face;
 }
 

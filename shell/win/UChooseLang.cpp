@@ -4,6 +4,7 @@
 
 #include "controls/Skin.h"
 #include "shell/win/Language.h"
+#include "shell/win/TranslateForm.h"
 
 namespace omk {
 namespace {
@@ -32,9 +33,10 @@ TFrmLang::TFrmLang(const std::wstring& program_folder) : TForm(L"FrmLang") {
   btnOK.BtnSplit = {8, 0, 32, 0};
   btnOK.SetTransparent(true);
   for (TFont* f : btnOK.StateFonts()) {
-    f->Size = 9;
+    f->Size = 9;  // base size plus its tag of 1
     f->Color = RGB(255, 255, 255);
   }
+  btnOK.Tag = 1;
   btnOK.SetBounds((kWidth - 86) / 2, kHeight - 52, 86, 34);
   btnOK.SetCaption(L"OK");
   btnOK.OnClick = [this] { btnOKClick(); };
@@ -45,6 +47,11 @@ TFrmLang::TFrmLang(const std::wstring& program_folder) : TForm(L"FrmLang") {
     if (key == VK_RETURN) btnOKClick();
   };
   Loaded();
+  // The font of the language in use, if any (none at a first start): the
+  // list shows every language's own name, which the font's links draw.
+  TranslateFormOptions options;
+  options.label_hints = false;
+  TranslateForm(*this, L"FrmLang", options);
 
   // The languages of the program's own folder, in directory order.
   std::vector<std::wstring> names = ListLanguages(program_folder);
