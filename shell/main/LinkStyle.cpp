@@ -11,7 +11,6 @@ void StyleLink(TQuelLabel& label) {
   // Pressed, the mouse is still over the link: it keeps the hover look.
   label.SetFontDown(over);
   label.SetSupportMouseOverDown(true);
-  label.Cursor = IDC_HAND;
 }
 
 void StylePlainText(TQuelLabel& label) { label.SetSupportMouseOverDown(false); }

@@ -195,7 +195,8 @@ BOOL CALLBACK FindProcessMainWindow(HWND hwnd, LPARAM param) {
 
 // Starts the program, waits until its window is shown, closes it as the user
 // would and answers the exit code (-1000 when something did not happen).
-int RunAndClose(const std::wstring& exe) {
+// title: the window's text as other programs read it (the taskbar, Alt+Tab).
+int RunAndClose(const std::wstring& exe, std::wstring* title = nullptr) {
   UniqueHandle process = test::Launch(exe);
   if (!process) return -1000;
   const DWORD id = GetProcessId(process.Get());
@@ -209,6 +210,11 @@ int RunAndClose(const std::wstring& exe) {
   if (!window) {
     TerminateProcess(process.Get(), 1);
     return -1000;
+  }
+  if (title) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    *title = text;
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
@@ -248,7 +254,10 @@ TEST(MainProgram, WritesItsSettingsWhenTheUserClosesIt) {
   const std::wstring data = AppDataFolder() + L"Orvel Mendkit\\";
   FileSetAside config(data + L"Config.ini");
   FileSetAside tips(data + L"Tip.ini");
-  ASSERT_EQ(RunAndClose(exe), 0);
+  std::wstring title;
+  ASSERT_EQ(RunAndClose(exe, &title), 0);
+  // Read from this other process, the window's text is its caption, not the form's name.
+  EXPECT_EQ(title, L"Orvel Mendkit");
   std::string bytes;
   {
     HANDLE h = CreateFileW((data + L"Config.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,

@@ -1,9 +1,10 @@
-// Pictures of every page of the real main window, in several languages and
+// Pictures of every page of the real main window, in all nine languages and
 // a few at 125 %, for review: build/screenshots/<language code>/<page>.png
 // beside the staged program folder. Each picture is the window's own pixels as it painted them
 // (read from its DC, so other windows cannot cover it). The checks catch a
-// page that did not paint, a switch that left the previous page on screen
-// and a language change that did not reach the page.
+// page that did not paint, a switch that left the previous page on screen,
+// a language change that did not reach the page, and a page drawn in
+// another face than its language's or without the glyphs of its text.
 #include <winsock2.h>  // before windows.h: the test install brings a local server
 #include <windows.h>
 
@@ -24,6 +25,10 @@
 #include "forum/uRePass.h"
 #include "forum/uSubmit.h"
 #include "shell/main/MainQuestionHost.h"
+#include "shell/main/uAsk.h"
+#include "shell/main/uComplete.h"
+#include "shell/main/uFix.h"
+#include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
 #include "shell/main/tests/ShownMainWindow.h"
@@ -98,6 +103,38 @@ struct Language {
   const wchar_t* code;  // the folder of its pictures
 };
 
+const Language kLanguages[] = {{L"English", L"en"},
+                               {L"German", L"de"},
+                               {L"French", L"fr"},
+                               {L"Spanish", L"es"},
+                               {L"Italian", L"it"},
+                               {L"Brazilian Portuguese", L"pt-BR"},
+                               {L"Russian", L"ru"},
+                               {L"Japanese", L"ja"},
+                               {L"Simplified Chinese", L"zh-CN"}};
+
+// The label is drawn in its language's face: the face the system gives for
+// its font is the one the language file names (not a stand-in), and that face
+// has a glyph for every character of the label's text.
+void ExpectLanguageFace(const std::wstring& page, const TQuelLabel& label) {
+  const std::string where = std::string(page.begin(), page.end()) + " " +
+                            std::string(label.Name().begin(), label.Name().end());
+  TCanvas32 canvas;
+  ASSERT_TRUE(canvas.SetSize(1, 1));
+  SelectedObject selected(canvas.Dc(), label.Font.Handle(96));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(canvas.Dc(), LF_FACESIZE, face);
+  EXPECT_EQ(std::wstring(face), LangFontName()) << where;
+  const std::wstring text = label.Caption();
+  ASSERT_FALSE(text.empty()) << where;
+  std::vector<WORD> glyphs(text.size());
+  ASSERT_NE(GetGlyphIndicesW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS),
+            GDI_ERROR);
+  for (size_t i = 0; i < text.size(); ++i)
+    EXPECT_NE(glyphs[i], 0xFFFF) << where << ": no glyph for U+" << std::hex << int(text[i]);
+}
+
 class PageScreenshots : public ShownMainWindow {
  protected:
 
@@ -132,11 +169,14 @@ class PageScreenshots : public ShownMainWindow {
     main_->ChangeLanguage(language.name);
     ASSERT_EQ(main_->LanguageName, language.name);
     KeepPage(language, L"home");
+    ExpectLanguageFace(L"main window", main_->lblhint);
+    ExpectLanguageFace(L"home", static_cast<TFrmHome*>(main_->Page(pgHomeNo))->lblhint);
 
     main_->CurrentIssue = Issue([](const TFixObject& i) { return i.ImageCount == 3; });
     ASSERT_TRUE(main_->CurrentIssue);
     main_->SwitchPage(pgProblemNo);
     KeepPage(language, L"problem");
+    ExpectLanguageFace(L"problem", static_cast<TFrmProblem*>(main_->Page(pgProblemNo))->lbldesc);
     auto& problem = *static_cast<TFrmProblem*>(main_->Page(pgProblemNo));
     RECT r = problem.lv.ItemRect(2);
     ClickAt(problem.lv.Handle(), At((r.left + r.right) / 2, (r.top + r.bottom) / 2));
@@ -149,6 +189,7 @@ class PageScreenshots : public ShownMainWindow {
 
     main_->SwitchPage(pgFixNo);
     KeepPage(language, L"fix");
+    ExpectLanguageFace(L"fix", static_cast<TFrmFix*>(main_->Page(pgFixNo))->lbldesc);
 
     main_->CurrentIssue = IssueOfType(itLowerMem);
     TFrmOMKMain::MemoryFreedKB = 1536;
@@ -162,9 +203,11 @@ class PageScreenshots : public ShownMainWindow {
     main_->CurrentIssue = nullptr;
     main_->SwitchPage(pgAskNo);
     KeepPage(language, L"question");
+    ExpectLanguageFace(L"question", static_cast<TFrmAsk*>(main_->Page(pgAskNo))->lblhint);
 
     main_->SwitchPage(pgCompleteNo);
     KeepPage(language, L"complete");
+    ExpectLanguageFace(L"complete", static_cast<TFrmComplete*>(main_->Page(pgCompleteNo))->lblhint);
 
     // The question form with a screenshot and a question typed, the
     // submitted page, and the form's two dialogs over the main window.
@@ -231,10 +274,7 @@ class PageScreenshots : public ShownMainWindow {
 };
 
 TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
-  // Chinese and Japanese are left out: Wine has no font with their characters
-  // here (their language files ask for fonts that Windows brings).
-  const Language languages[] = {{L"English", L"en"}, {L"German", L"de"}, {L"Russian", L"ru"}};
-  for (const Language& language : languages) {
+  for (const Language& language : kLanguages) {
     ShootPages(language);
     if (HasFatalFailure()) return;
   }
@@ -259,14 +299,15 @@ TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
       }
     }
   }
-  // The same page in another language shows other text.
-  for (const wchar_t* page : {L"home", L"problem", L"fix", L"question-memory", L"complete", L"question-form",
-                              L"submitted", L"notice", L"password-again"}) {
-    const Bitmap32& english = shots_[L"en"][page];
-    for (const wchar_t* code : {L"de", L"ru"}) {
-      EXPECT_GT(DifferingPixels(english, shots_[code][page], {0, 0, english.Width(), english.Height()}), 200)
-          << std::string(code, code + wcslen(code)) << " " << std::string(page, page + wcslen(page))
-          << " looks like the English page";
+  // Every page in another language shows other text.
+  for (const auto& [page, english] : shots_[L"en"]) {
+    for (const Language& language : kLanguages) {
+      if (language.code == std::wstring(L"en")) continue;
+      const Bitmap32& other = shots_[language.code][page];
+      if (other.Width() != english.Width() || other.Height() != english.Height()) continue;  // composed pictures
+      EXPECT_GT(DifferingPixels(english, other, {0, 0, english.Width(), english.Height()}), 200)
+          << std::string(language.code, language.code + wcslen(language.code)) << " "
+          << std::string(page.begin(), page.end()) << " looks like the English page";
     }
   }
 }
