@@ -59,7 +59,9 @@ std::vector<TMemoryRun> MemoryLineRuns(const std::wstring& sentence, const std::
 TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, &main), main_(main) {
   SetBounds(0, 0, 869, 458);
   Color = RGB(249, 245, 244);
-  lblhint.SetBounds(152, 80, 564, 25);
+  // Taller than one line of Tahoma: the Chinese and Japanese faces need 27
+  // pixels at this size. Its middle stays where 80, 25 puts it.
+  lblhint.SetBounds(152, 76, 564, 33);
   lblhint.SetTransparent(true);
   lblhint.SetAlignment(taCenter);
   lblhint.Font.Style = fsBold;

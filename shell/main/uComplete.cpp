@@ -28,12 +28,13 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   imgline.SetBounds(24, 256, 825, 1);
   imgline.Stretch = true;
   imgline.SetPicture(Bitmap32(1, 1, ArgbOf(255, 222, 224, 228)));
-  lblshare.SetBounds(24, 270, 80, 20);
+  // Room for "Share to:" in every language; the links follow.
+  lblshare.SetBounds(24, 270, 120, 20);
   lblshare.SetTransparent(true);
   lblshare.Font.Style = fsBold;
   StylePlainText(lblshare);
   lblshare.SetCaption(L"Share to:");
-  int left = 104;
+  int left = 150;
   const std::pair<TQuelLabel*, const wchar_t*> links[] = {
       {&lblfacebook, L"Facebook"}, {&lbltwitter, L"Twitter"}, {&lblgoogle, L"Google+"}};
   for (auto [label, caption] : links) {
