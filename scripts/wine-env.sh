@@ -53,33 +53,26 @@ omk_prepare_prefix() {
 }
 
 # Fonts for every language the program speaks. The language files name
-# Tahoma, Microsoft YaHei and Meiryo UI: Wine's own Tahoma goes into the
-# prefix's font folder (Wine does not find it otherwise and draws another
-# face), and the Windows names of the Chinese and Japanese faces are replaced
-# by Debian's CJK fonts (fonts-noto-cjk). SimSun and MS UI Gothic are among
-# them because Tahoma links to them for the characters it lacks, as on
-# Windows. A prefix made before this list, or with an older one, gets it on
-# its next run: the marker carries the list's version.
+# Tahoma, Microsoft YaHei and Meiryo UI, none of which Wine brings here. They
+# become names of Debian's fonts: Tahoma of Liberation Sans (Wine's own
+# Tahoma draws its text narrower than it measures it, so centred and
+# right-aligned texts would not sit where the program puts them), the
+# Chinese and Japanese faces of Noto Sans CJK (fonts-noto-cjk). Tahoma's text
+# in Chinese or Japanese (the languages' own names in the language menu)
+# comes, as on Windows, from the faces linked to it: Liberation Sans links to
+# the CJK faces. A prefix made before this list, or with an older one, gets
+# it on its next run: the marker carries the list's version.
 OMK_FONTS_VERSION=1
 omk_prefix_fonts() {
   local marker="$WINEPREFIX/.omk-fonts-$OMK_FONTS_VERSION"
   [ -f "$marker" ] && return 0
-  local wine_fonts="" dir
-  for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine*/share/wine/fonts; do
-    if [ -f "$dir/tahoma.ttf" ]; then wine_fonts="$dir"; break; fi
-  done
-  if [ -z "$wine_fonts" ]; then
-    echo "Wine's own fonts (tahoma.ttf) were not found: install fonts-wine" >&2
-    return 1
-  fi
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp "$wine_fonts/tahoma.ttf" "$wine_fonts/tahomabd.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
   local reg status
   reg=$(mktemp --suffix=.reg)
   cat >"$reg" <<'EOF'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="Liberation Sans"
 "Microsoft YaHei"="Noto Sans CJK SC"
 "Microsoft YaHei UI"="Noto Sans CJK SC"
 "SimSun"="Noto Sans CJK SC"
@@ -91,6 +84,12 @@ REGEDIT4
 "MS Gothic"="Noto Sans CJK JP"
 "MS PGothic"="Noto Sans CJK JP"
 "Yu Gothic UI"="Noto Sans CJK JP"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
+; "NotoSansCJK-Regular.ttc,Noto Sans CJK JP" as a multi-string (8-bit here:
+; regedit widens the characters of a REGEDIT4 file)
+"Liberation Sans"=hex(7):4e,6f,74,6f,53,61,6e,73,43,4a,4b,2d,52,65,67,75,6c,61,72,2e,74,74,63,2c,\
+  4e,6f,74,6f,20,53,61,6e,73,20,43,4a,4b,20,4a,50,00,00
 EOF
   wine regedit /s "$(omk_winpath "$reg")" >/dev/null 2>&1
   status=$?
