@@ -356,6 +356,31 @@ TEST_F(MainWindow, LanguageChangeReachesTheVisibleProblemPage) {
   EXPECT_EQ(main_->LanguageName, L"German");
 }
 
+// The window's own parts outside its controls take the language too: the
+// message box, the system menu, the caption bar and its buttons' hints.
+TEST_F(MainWindow, TheBoxTheMenuAndTheCaptionBarTakeTheLanguage) {
+  main_->ChangeLanguage(L"Simplified Chinese");
+  const std::wstring face = LangFontName();
+  ASSERT_EQ(face, L"Microsoft YaHei");
+  for (const TFont* font : {&main_->msgdlg.TitleFont, &main_->msgdlg.TextFont, &main_->msgdlg.ButtonFont,
+                            &main_->fxfrm1.CaptionFont, &main_->pmsys.Fonts[0], &main_->pmsys.Fonts[1]}) {
+    EXPECT_EQ(font->Name, face);
+    EXPECT_EQ(font->Charset, GB2312_CHARSET);
+  }
+  EXPECT_EQ(main_->pmsys.Fonts[0].Color, RGB(56, 56, 56));
+  EXPECT_EQ(main_->fxfrm1.CaptionFont.Size, LangFontSize() + 1);
+  EXPECT_TRUE(main_->fxfrm1.CaptionFont.Bold());
+  const std::wstring close = Translate(L"GUI", L"ButtonClose", L"Close");
+  EXPECT_NE(close, L"Close");
+  EXPECT_EQ(main_->fxfrm1.btnclose.Hint(), close) << "the caption button's hint stays English";
+  EXPECT_EQ(main_->msgdlg.CloseHint, close);
+  EXPECT_EQ(main_->msgdlg.ButtonYes, Translate(L"GUI", L"ButtonYes", L"Yes"));
+  // The window's text stays its caption.
+  wchar_t text[64] = {};
+  GetWindowTextW(main_->Handle(), text, 64);
+  EXPECT_STREQ(text, L"Orvel Mendkit");
+}
+
 TEST_F(MainWindow, MemoryLineShowsTheGainBoldAndGreen) {
   TFixObject* issue = IssueOfType(itLowerMem);
   ASSERT_TRUE(issue);

@@ -212,6 +212,50 @@ TEST_F(PageLook, TutorialLinkFitsInEveryLanguage) {
   }
 }
 
+// Pixels of the rectangle in exactly this colour (the full-ink strokes of a text).
+int Exactly(const Bitmap32& b, PixelRect r, COLORREF colour) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += (b.Pixel(x, y) & 0xFFFFFF) == (ArgbOfColor(colour) & 0xFFFFFF);
+  return n;
+}
+
+// Tile captions are links: link blue, link hover under the mouse. A pressed
+// link keeps the hover look instead of turning into the platform's black.
+TEST_F(PageLook, TilesAndPressedLinksKeepTheLinkColours) {
+  const COLORREF blue = RGB(26, 102, 162), hover = RGB(13, 162, 231);
+  auto& home = *static_cast<TFrmHome*>(main_->Page(pgHomeNo));
+  RECT tile = home.lv.ItemRect(0);
+  MapWindowPoints(home.lv.Handle(), main_->Handle(), reinterpret_cast<POINT*>(&tile), 2);
+  const PixelRect caption{tile.left, tile.top + home.lv.Scale(150), tile.right, tile.bottom};
+  Bitmap32 shot = Painted(main_->Handle());
+  EXPECT_GT(Exactly(shot, caption, blue), 10) << "the tile caption is not link blue";
+  EXPECT_EQ(Exactly(shot, caption, hover), 0);
+  RECT inList = home.lv.ItemRect(0);
+  MoveTo(home.lv.Handle(), At((inList.left + inList.right) / 2, (inList.top + inList.bottom) / 2));
+  shot = Painted(main_->Handle());
+  EXPECT_GT(Exactly(shot, caption, hover), 10) << "the tile caption under the mouse is not link hover";
+  EXPECT_EQ(Exactly(shot, caption, blue), 0);
+  MoveTo(home.lv.Handle(), At(0, 0));
+
+  TFixObject* issue = nullptr;
+  for (int i = 0; i < main_->FixHelper()->IssueCount() && !issue; ++i)
+    if (!main_->FixHelper()->IssueAt(i)->ReadLink.empty()) issue = main_->FixHelper()->IssueAt(i);
+  ASSERT_TRUE(issue);
+  main_->CurrentIssue = issue;
+  main_->SwitchPage(pgProblemNo);
+  ProcessMessages();
+  auto& page = *static_cast<TFrmProblem*>(main_->Page(pgProblemNo));
+  const PixelRect link = InMain(*main_, page.lbllink);
+  EXPECT_GT(Exactly(Painted(main_->Handle()), link, blue), 10) << "the link is not link blue";
+  Press(page.lbllink.Parent()->Handle(), CentreOf(page.lbllink));
+  shot = Painted(main_->Handle());
+  Release(page.lbllink.Parent()->Handle(), CentreOf(page.lbllink));
+  EXPECT_GT(Exactly(shot, link, hover), 10) << "the pressed link lost its colour";
+  EXPECT_EQ(Exactly(shot, link, RGB(0, 0, 0)), 0) << "the pressed link is drawn in black";
+  EXPECT_EQ(page.lbllink.FontDown().Name, page.lbllink.Font.Name) << "the pressed link left the language's face";
+}
+
 TEST_F(PageLook, SystemMenuHangsUnderItsButtonTowardsTheWindow) {
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
