@@ -260,9 +260,18 @@ void TFrmSubmit::PageShow() {
 
 void TFrmSubmit::PlaceDeleteLink() {
   // Right-aligned 10 pixels inside the preview, as wide as its text, centred in height.
+  // Text does not grow exactly with the scale: the width in 96-DPI units is
+  // the widest the text needs at any of the usual scales.
   TCanvas32 measure;
   int width = 40;
-  if (measure.SetSize(1, 1)) width = measure.TextExtent(lbldelete.Caption(), lbldelete.FontOver().Handle(96)).cx + 4;
+  if (measure.SetSize(1, 1)) {
+    width = 0;
+    for (int dpi : {96, 120, 144, 192}) {
+      const int pixels = measure.TextExtent(lbldelete.Caption(), lbldelete.FontOver().Handle(dpi)).cx;
+      width = std::max(width, (pixels * 96 + dpi - 1) / dpi);
+    }
+    width += 4;
+  }
   const int height = 18;
   lbldelete.SetBounds(imgshot.Left() + imgshot.Width() - 10 - width, imgshot.Top() + (imgshot.Height() - height) / 2,
                       width, height);

@@ -18,6 +18,9 @@
 #include "controls/QuelButton.h"
 #include "controls/QuelLabel.h"
 #include "platform/win/Handles.h"
+#include "forum/uNotice.h"
+#include "forum/uRePass.h"
+#include "shell/main/MainQuestionHost.h"
 #include "shell/main/tests/ShownMainWindow.h"
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
@@ -133,7 +136,8 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
     Fit fit(language);
 
     CheckWindow(fit, *main_, L"FrmOMKMain");
-    for (int page : {pgHomeNo, pgProblemNo, pgFixNo, pgAskNo, pgCompleteNo}) {
+    main_->Questions->AddQuestion(L"A question", 123456);  // the submitted page shows its address
+    for (int page : {pgHomeNo, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo}) {
       main_->CurrentIssue = main_->FixHelper()->IssueAt(0);
       main_->SwitchPage(page);
       CheckWindow(fit, *main_->Page(page), main_->Page(page)->Name());
@@ -176,6 +180,18 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
                  320, 2000};
       text.wrap = true;
       fit.Check(text);
+    }
+
+    // The question form's two dialogs, as they are when shown.
+    MainQuestionHost host(*main_);
+    TFrmNotice notice(host, L"http://forum.orvelsoft.example/index.php?/topic/123456-", L"someone", L"K4B7Q1");
+    TFrmRePass again(host, L"someone");
+    for (TQuestionDialog* dialog : {static_cast<TQuestionDialog*>(&notice), static_cast<TQuestionDialog*>(&again)}) {
+      dialog->OnShown = [&fit](TQuestionDialog& shown) {
+        CheckWindow(fit, shown, shown.Name());
+        PostMessageW(shown.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+      };
+      dialog->Execute();
     }
 
     // The language window, in the font of the language in use.
