@@ -1,5 +1,6 @@
 #include "forum/QuestionDialog.h"
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "forum/QuestionHost.h"
 
@@ -7,14 +8,13 @@ namespace omk {
 
 namespace {
 constexpr int kWidth = 499, kHeight = 230;
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
 }  // namespace
 
 TQuestionDialog::TQuestionDialog(TQuestionHost& host, const std::wstring& formName, const std::wstring& captionKey,
                                  const std::wstring& englishCaption)
     : TForm(formName), host_(host), formName_(formName), captionKey_(captionKey), englishCaption_(englishCaption) {
   SetClientSize(kWidth, kHeight);
-  Color = RGB(249, 245, 244);
+  Color = kPageBackground;
   fxfrm1.SetBounds(0, 0, kWidth, kHeight);
   fxfrm1.SetCaption(englishCaption);
   SetCaption(englishCaption);
@@ -41,28 +41,17 @@ TQuestionDialog::TQuestionDialog(TQuestionHost& host, const std::wstring& formNa
 
 void TQuestionDialog::StyleText(TQuelLabel& label, bool link) {
   label.SetTransparent(true);
-  label.Font.Color = link ? RGB(26, 102, 162) : kDarkText;
-  TFont over = label.Font;
   if (link) {
-    over.Color = RGB(13, 162, 231);
-    over.Style |= fsUnderline;
+    StyleLink(label);
     label.Cursor = IDC_HAND;
+  } else {
+    label.Font.Color = kDarkText;
+    StylePlainText(label);
   }
-  label.SetFontOver(over);
-  label.SetFontDown(over);
-  label.SetSupportMouseOverDown(link);
 }
 
 void TQuestionDialog::StyleButton(TQuelButton& button, bool primary) {
-  const wchar_t* skin = primary ? L"BUTTON_PRIMARY" : L"BUTTON_SECONDARY";
-  button.ImgBtn = LoadSkin(skin);
-  button.ImgBtn2x = LoadSkin2x(skin);
-  button.BtnSplit = {8, 0, 32, 0};
-  button.SetTransparent(true);
-  for (TFont* f : button.StateFonts()) {
-    f->Size = 9;
-    f->Color = primary ? RGB(255, 255, 255) : kDarkText;
-  }
+  omk::StyleButton(button, primary ? TButtonKind::Primary : TButtonKind::Secondary, L"");
 }
 
 int TQuestionDialog::Execute() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/PageStyle.h"
 #include "controls/Canvas32.h"
 #include "controls/Picture.h"
 #include "controls/Skin.h"
@@ -28,32 +29,13 @@ namespace omk {
 
 namespace {
 
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kPageBackground = RGB(249, 245, 244);
 constexpr COLORREF kDeleteRed = RGB(220, 30, 30);
 constexpr wchar_t kPictureFilter[] = L"*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.wmf;*.emf";
 
 void StyleLabel(TQuelLabel& label) {
   label.SetTransparent(true);
   label.Font.Color = kDarkText;
-  label.SetFontOver(label.Font);
-  label.SetFontDown(label.Font);
-  label.SetSupportMouseOverDown(false);
-}
-
-void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, const wchar_t* caption) {
-  b.ImgBtn = LoadSkin(skin);
-  b.ImgBtn2x = LoadSkin2x(skin);
-  b.BtnSplit = {8, 0, 32, 0};
-  b.SetTransparent(true);
-  for (TFont* f : b.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = text;
-    f->Size = 9;  // base size plus its tag of 1
-  }
-  b.Tag = 1;
-  b.FontDisable.Color = RGB(200, 204, 210);
-  b.SetCaption(caption);
+  StylePlainText(label);
 }
 
 // The open-picture dialog: the types the program can load.
@@ -140,7 +122,7 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   lblhint.Font.Style = fsBold;
   lblhint.Font.Size = 10;  // base size plus its tag of 2
   lblhint.Tag = 2;
-  lblhint.Font.Color = RGB(49, 109, 30);
+  lblhint.Font.Color = kGreenText;
   lblhint.SetFontOver(lblhint.Font);
   lblhint.SetFontDown(lblhint.Font);
   lblhint.SetCaption(L"Submit your problem to our officaial tech form to seek help");
@@ -192,10 +174,10 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   btnselect.SetBounds(372, 266, 200, 30);
   // Alone, it stands level with the preview.
   if (!host_.CanCapture()) btnselect.SetBounds(372, 276, 200, 30);
-  StyleButton(btnselect, L"BUTTON_SECONDARY", kDarkText, L"Select image");
+  StyleButton(btnselect, TButtonKind::Secondary, L"Select image");
   btnselect.OnClick = [this] { btnselectClick(); };
   btncatch.SetBounds(372, 300, 200, 30);
-  StyleButton(btncatch, L"BUTTON_SECONDARY", kDarkText, L"Screenshot");
+  StyleButton(btncatch, TButtonKind::Secondary, L"Screenshot");
   btncatch.SetHint(L"Ctrl+Alt+A");
   btncatch.SetShowHint(true);
   btncatch.OnClick = [this] { btncatchClick(); };
@@ -213,10 +195,10 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), L"Back");
+  StyleButton(btnback, TButtonKind::Primary, L"Back");
   btnback.OnClick = [this] { btnbackClick(); };
   btnsubmit.SetBounds(697, 11, 160, 34);
-  StyleButton(btnsubmit, L"BUTTON_PRIMARY", RGB(255, 255, 255), L"Submit Question");
+  StyleButton(btnsubmit, TButtonKind::Primary, L"Submit Question");
   btnsubmit.OnClick = [this] { btnsubmitClick(); };
 
   tmrtimeout.OnTimer = [this] { tmrtimeoutTimer(); };

@@ -1,5 +1,6 @@
 #include "forum/uSubmitted.h"
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "forum/QuestionHost.h"
 #include "platform/win/Favorites.h"
@@ -8,35 +9,18 @@
 namespace omk {
 
 namespace {
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
 
 void StylePlain(TQuelLabel& label) {
   label.SetTransparent(true);
   label.Font.Color = kDarkText;
-  label.SetFontOver(label.Font);
-  label.SetFontDown(label.Font);
-  label.SetSupportMouseOverDown(false);
-}
-
-void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, const wchar_t* caption) {
-  b.ImgBtn = LoadSkin(skin);
-  b.ImgBtn2x = LoadSkin2x(skin);
-  b.BtnSplit = {8, 0, 32, 0};
-  b.SetTransparent(true);
-  for (TFont* f : b.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = text;
-    f->Size = 9;  // base size plus its tag of 1
-  }
-  b.Tag = 1;
-  b.SetCaption(caption);
+  StylePlainText(label);
 }
 }  // namespace
 
 TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TComponent* owner)
     : TForm(L"FrmSubmitted", parentPanel, owner), host_(host) {
   SetBounds(0, 0, 869, 458);
-  Color = RGB(249, 245, 244);
+  Color = kPageBackground;
   img1.SetBounds(364, 24, 141, 138);
   img1.SetPicture(LoadSkin(L"SOLVED_BADGE"), LoadSkin2x(L"SOLVED_BADGE"));
   for (TQuelLabel* l : {&lblhint, &lblwait, &lblurltitle, &lbltrack}) StylePlain(*l);
@@ -45,7 +29,7 @@ TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TCom
   lblhint.Font.Style = fsBold;
   lblhint.Font.Size = 10;  // base size plus its tag of 2
   lblhint.Tag = 2;
-  lblhint.Font.Color = RGB(49, 109, 30);
+  lblhint.Font.Color = kGreenText;
   lblhint.SetFontOver(lblhint.Font);
   lblhint.SetFontDown(lblhint.Font);
   lblhint.SetCaption(L"Your problem topic has been successfully submitted.");
@@ -58,16 +42,11 @@ TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TCom
   lblurl.SetBounds(186, 252, 660, 22);
   lblurl.SetTransparent(true);
   lblurl.ShowAccelChar = false;
-  lblurl.Font.Color = RGB(26, 102, 162);
-  TFont over = lblurl.Font;
-  over.Color = RGB(13, 162, 231);
-  over.Style |= fsUnderline;
-  lblurl.SetFontOver(over);
-  lblurl.SetFontDown(over);
+  StyleLink(lblurl);
   lblurl.Cursor = IDC_HAND;
   lblurl.OnClick = [this] { lblurlClick(); };
   btnfavorite.SetBounds(186, 282, 260, 32);
-  StyleButton(btnfavorite, L"BUTTON_SECONDARY", kDarkText, L"Add your Topic to Favorite");
+  StyleButton(btnfavorite, TButtonKind::Secondary, L"Add your Topic to Favorite");
   btnfavorite.OnClick = [this] { btnfavoriteClick(); };
   lbltrack.SetBounds(60, 328, 750, 60);
   lbltrack.SetWordBreak(true);
@@ -77,7 +56,7 @@ TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TCom
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), L"Back");
+  StyleButton(btnback, TButtonKind::Primary, L"Back");
   btnback.OnClick = [this] { btnbackClick(); };
   OnShow = [this] { PageShow(); };
   Loaded();

@@ -1,9 +1,9 @@
 #include "shell/main/uAsk.h"
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "platform/FormatSize.h"
 #include "platform/win/OpenAddress.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
 #include "shell/win/TranslateForm.h"
@@ -11,27 +11,19 @@
 namespace omk {
 
 namespace {
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kGreen = RGB(49, 109, 30);
 constexpr wchar_t kFreeMemoryDefault[] = L"%s memory has been released for you this time.";
-
-// size: the size in English, the language's base size 8 plus tag.
-void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, int size, int tag, const wchar_t* caption) {
-  b.ImgBtn = LoadSkin(skin);
-  b.BtnSplit = {8, 0, 32, 0};
-  b.SetTransparent(true);
-  for (TFont* f : b.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = text;
-    f->Size = size;
-  }
-  b.Tag = tag;
-  b.SetCaption(caption);
-}
 
 // A large answer button: the whole 180 x 97 card with its sign above the caption.
 void StyleAnswerButton(TQuelButton& b, const wchar_t* sign, const wchar_t* caption) {
-  StyleButton(b, L"ANSWER_BUTTON", kDarkText, 11, 3, caption);
+  b.ImgBtn = LoadSkin(L"ANSWER_BUTTON");
+  b.SetTransparent(true);
+  for (TFont* f : b.StateFonts()) {
+    f->Style = fsBold;
+    f->Color = kDarkText;
+    f->Size = 11;  // base size plus its tag of 3
+  }
+  b.Tag = 3;
+  b.SetCaption(caption);
   b.BtnSplit = {};  // the card is drawn at its size, states side by side
   b.BtnStateCount = 4;
   b.Graph = LoadSkin(sign);
@@ -58,7 +50,7 @@ std::vector<TMemoryRun> MemoryLineRuns(const std::wstring& sentence, const std::
 
 TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, &main), main_(main) {
   SetBounds(0, 0, 869, 458);
-  Color = RGB(249, 245, 244);
+  Color = kPageBackground;
   // Taller than one line of Tahoma: the Chinese and Japanese faces need 27
   // pixels at this size. Its middle stays where 80, 25 puts it.
   lblhint.SetBounds(152, 76, 564, 33);
@@ -68,7 +60,7 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   lblhint.Font.Size = 13;  // base size plus its tag of 5
   lblhint.Tag = 5;
   StylePlainText(lblhint);
-  lblhint.Font.Color = kGreen;
+  lblhint.Font.Color = kGreenText;
   lblhint.SetCaption(L"Have your problems been solved?");
   lblverifyurl.SetBounds(322, 136, 226, 25);
   lblverifyurl.SetTransparent(true);
@@ -90,7 +82,7 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), 9, 1, L"Back to Main");
+  StyleButton(btnback, TButtonKind::Primary, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
   OnShow = [this] { PageShow(); };
   Loaded();
@@ -112,7 +104,7 @@ void TFrmAsk::PageShow() {
   lblmem.ClearRuns();
   std::wstring amount = FormatSize(TFrmOMKMain::MemoryFreedKB * 1024);
   for (const TMemoryRun& run : MemoryLineRuns(Translate(L"Message", L"FreeMemory", kFreeMemoryDefault), amount))
-    lblmem.AddRun(run.text, {run.amount ? kGreen : kDarkText, fontName, fontSize, run.amount ? unsigned(fsBold) : 0u});
+    lblmem.AddRun(run.text, {run.amount ? kGreenText : kDarkText, fontName, fontSize, run.amount ? unsigned(fsBold) : 0u});
   lblmem.EndUpdate();
   lblmem.SetVisible(true);
 }

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
@@ -13,7 +13,7 @@ namespace omk {
 TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
     : TForm(L"FrmComplete", host, &main), main_(main) {
   SetBounds(0, 0, 869, 458);
-  Color = RGB(249, 245, 244);
+  Color = kPageBackground;
   img1.SetBounds(364, 40, 141, 138);
   img1.SetPicture(LoadSkin(L"SOLVED_BADGE"), LoadSkin2x(L"SOLVED_BADGE"));
   lblhint.SetBounds(22, 200, 825, 33);
@@ -23,7 +23,7 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   lblhint.Font.Size = 10;  // base size plus its tag of 2
   lblhint.Tag = 2;
   StylePlainText(lblhint);
-  lblhint.Font.Color = RGB(49, 109, 30);
+  lblhint.Font.Color = kGreenText;
   lblhint.SetCaption(L"Congratulations! Your problem has been solved successfully.");
   imgline.SetBounds(24, 256, 825, 1);
   imgline.Stretch = true;
@@ -47,16 +47,7 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  btnback.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
-  btnback.BtnSplit = {8, 0, 32, 0};
-  btnback.SetTransparent(true);
-  for (TFont* f : btnback.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = RGB(255, 255, 255);
-    f->Size = 9;  // base size plus its tag of 1
-  }
-  btnback.Tag = 1;
-  btnback.SetCaption(L"Back to Main");
+  StyleButton(btnback, TButtonKind::Primary, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
   OnShow = [this] {
     TranslateFormOptions options;

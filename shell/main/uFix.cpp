@@ -1,7 +1,7 @@
 #include "shell/main/uFix.h"
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
@@ -9,7 +9,7 @@ namespace omk {
 
 TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, &main) {
   SetBounds(0, 0, 869, 458);
-  Color = RGB(249, 245, 244);
+  Color = kPageBackground;
   lblhint.SetBounds(152, 272, 564, 25);
   lblhint.SetTransparent(true);
   lblhint.SetAlignment(taCenter);
@@ -17,12 +17,12 @@ TFrmFix::TFrmFix(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmFix", host, 
   lblhint.Font.Size = 9;  // base size plus its tag of 1
   lblhint.Tag = 1;
   StylePlainText(lblhint);
-  lblhint.Font.Color = RGB(56, 56, 56);
+  lblhint.Font.Color = kDarkText;
   lblhint.SetCaption(L"We are trying the best to fix your problem.");
   lbldesc.SetBounds(152, 311, 564, 25);
   lbldesc.SetTransparent(true);
   lbldesc.SetAlignment(taCenter);
-  lbldesc.Font.Color = RGB(56, 56, 56);
+  lbldesc.Font.Color = kDarkText;
   StylePlainText(lbldesc);
   lbldesc.SetCaption(L"The process may need minutes. Please wait...");
   // The nine frames of the fixing animation, one after the other, 33 ms each.

@@ -1,8 +1,8 @@
 #include "shell/main/uHome.h"
 
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "shell/main/CompanionPicture.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
 #include "shell/win/TranslateForm.h"
@@ -10,8 +10,6 @@
 namespace omk {
 
 namespace {
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kPageBackground = RGB(249, 245, 244);
 
 // The built-in tile picture for issues without their own.
 Bitmap32 DefaultTilePicture() {
@@ -82,16 +80,7 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   StylePlainText(lblask);
   lblask.SetCaption(L"Seek help in our forum if no solution for your problem found here.");
   btnsubmit.SetBounds(12, 124, 188, 46);
-  btnsubmit.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
-  btnsubmit.BtnSplit = {8, 0, 32, 0};
-  btnsubmit.SetTransparent(true);
-  for (TFont* f : btnsubmit.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = RGB(255, 255, 255);
-    f->Size = 9;  // base size plus its tag of 1
-  }
-  btnsubmit.Tag = 1;
-  btnsubmit.SetCaption(L"Seek Answers");
+  StyleButton(btnsubmit, TButtonKind::Primary, L"Seek Answers");
   btnsubmit.OnClick = [this] { btnsubmitClick(); };
   pnlad.SetBounds(4, 355, 200, 100);
   // The colour of the right panel's background where the box lies, so that

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/Canvas32.h"
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "forum/uChekAssist.h"
 #include "platform/win/WorkerThread.h"
@@ -19,7 +20,6 @@
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uComplete.h"
 #include "shell/main/uFix.h"
@@ -45,7 +45,6 @@ int64_t TFrmOMKMain::MemoryFreedKB = 0;
 namespace {
 
 constexpr UINT kChangeLanguageMessage = WM_APP + 0x120;  // wParam: index into LanguageNames
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
 constexpr COLORREF kTipNormal = RGB(255, 255, 255);
 constexpr COLORREF kTipAnswersWaiting = RGB(254, 108, 0);
 
@@ -229,7 +228,7 @@ void TFrmOMKMain::DesignControls() {
   btntip.SetCaption(L"My question");
   btntip.OnClick = [this] { btntipClick(); };
   pnlwork.SetBounds(3, 70, 869, 459);
-  pnlwork.Color = RGB(255, 255, 255);
+  pnlwork.Color = kWhite;
   lblver.SetBounds(15, 530, 210, 18);
   lblver.SetTransparent(true);
   lblver.Font.Color = kDarkText;

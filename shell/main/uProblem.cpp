@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "controls/Picture.h"
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "platform/win/OpenAddress.h"
 #include "shell/main/CompanionPicture.h"
-#include "shell/main/LinkStyle.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
 #include "platform/win/FileSystem.h"
@@ -15,8 +15,6 @@
 namespace omk {
 
 namespace {
-constexpr COLORREF kDarkText = RGB(56, 56, 56);
-constexpr COLORREF kPageBackground = RGB(249, 245, 244);
 
 void Border(Bitmap32& b, int thickness, uint32_t colour) {
   const int w = b.Width(), h = b.Height();
@@ -26,18 +24,6 @@ void Border(Bitmap32& b, int thickness, uint32_t colour) {
   b.FillRect({w - thickness, 0, w, h}, colour);
 }
 
-void StyleBottomButton(TQuelButton& b, const wchar_t* caption) {
-  b.ImgBtn = LoadSkin(L"BUTTON_PRIMARY");
-  b.BtnSplit = {8, 0, 32, 0};
-  b.SetTransparent(true);
-  for (TFont* f : b.StateFonts()) {
-    f->Style = fsBold;
-    f->Color = RGB(255, 255, 255);
-    f->Size = 9;  // base size plus its tag of 1
-  }
-  b.Tag = 1;
-  b.SetCaption(caption);
-}
 
 }  // namespace
 
@@ -54,13 +40,13 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   }
   lblhint.SetBounds(27, 1, 300, 24);
   lblhint.Font.Style = fsBold;
-  lblhint.Font.Color = RGB(255, 255, 255);
+  lblhint.Font.Color = kWhite;
   lblhint.SetCaption(L"The phenomena below ever happened to your PC?");
   lbldesc.SetBounds(8, 30, 321, 104);
   lbldesc.SetWordBreak(true);
   lblhelp.SetBounds(27, 140, 300, 24);
   lblhelp.Font.Style = fsBold;
-  lblhelp.Font.Color = RGB(255, 255, 255);
+  lblhelp.Font.Color = kWhite;
   lblhelp.SetCaption(L"Notice");
   lblnotice.SetBounds(8, 169, 321, 176);
   lblnotice.SetWordBreak(true);
@@ -105,10 +91,10 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
-  StyleBottomButton(btnback, L"Back");
+  StyleButton(btnback, TButtonKind::Primary, L"Back");
   btnback.OnClick = [this] { btnbackClick(); };
   btnfix.SetBounds(717, 11, 140, 34);
-  StyleBottomButton(btnfix, L"Fix Now");
+  StyleButton(btnfix, TButtonKind::Primary, L"Fix Now");
   btnfix.OnClick = [this] { btnfixClick(); };
   OnShow = [this] { PageShow(); };
   Loaded();
