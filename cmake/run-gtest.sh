@@ -122,9 +122,8 @@ fi
 if grep -Eq "$crash_marks" <<<"$output"; then
   fail "a process crashed or ended through std::terminate: $(grep -Em1 "$crash_marks" <<<"$output")"
 fi
-[ "$rc" -eq 0 ] || fail "exit code $rc"
-
 if [ -n "$check_name" ]; then
+  [ "$rc" -eq 0 ] || fail "$check_name: exit code $rc"
   grep -Eq "$expect" <<<"$output" || fail "$check_name: no line matches '$expect', so it did not do its work"
   echo "run-gtest: passed: $check_name"
   exit 0
@@ -138,9 +137,10 @@ read -r started ended empty passed none_passed failed < <(awk '
   /^\[  PASSED  \] [0-9]+ tests?\./ { passed++; if ($4 + 0 == 0) none_passed++ }
   /^\[  FAILED  \]/ { failed++ }
   END { print started + 0, ended + 0, empty + 0, passed + 0, none_passed + 0, failed + 0 }' <<<"$output")
+[ "$failed" -eq 0 ] || fail "a test failed"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$started" -gt 0 ] || fail "no GoogleTest program ran"
 [ "$empty" -eq 0 ] || fail "a GoogleTest run ran no test (does its filter match?)"
-[ "$failed" -eq 0 ] || fail "a test failed"
 [ "$ended" -eq "$started" ] && [ "$passed" -eq "$started" ] ||
   fail "a GoogleTest program ended before its summary ($started started, $ended summarised)"
 [ "$none_passed" -eq 0 ] || fail "a GoogleTest run passed no test (all skipped?)"

@@ -129,13 +129,13 @@ class ServiceLifecycle : public testing::Test {
   void TearDown() override {
     SERVICE_STATUS status = {};
     ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status);
-    EXPECT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED; }));
-    if (process_) {
-      ASSERT_EQ(WaitForSingleObject(process_.Get(), 20000), WAIT_OBJECT_0) << "the service process did not end";
-      DWORD code = 0;
-      GetExitCodeProcess(process_.Get(), &code);
-      EXPECT_EQ(code, 0u) << "the service process crashed or ended through std::terminate";
-    }
+    // Wine does not report a service stopped whose process has died.
+    EXPECT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED || (process_ && !ProcessRuns()); }));
+    if (!process_) return;
+    ASSERT_EQ(WaitForSingleObject(process_.Get(), 20000), WAIT_OBJECT_0) << "the service process did not end";
+    DWORD code = 0;
+    GetExitCodeProcess(process_.Get(), &code);
+    EXPECT_EQ(code, 0u) << "the service process crashed or ended through std::terminate";
   }
 
   static void SetDataPath(const std::wstring& folder) {
@@ -183,13 +183,13 @@ class ServiceLifecycle : public testing::Test {
     SERVICE_STATUS_PROCESS status = {};
     return QueryStatus(&status) ? status.dwCurrentState : 0;
   }
-  // Running as the service manager reports it, in the process it names, which
-  // has not ended.
+  // Running as the service manager reports it, in the process it names.
   bool Running() {
     SERVICE_STATUS_PROCESS status = {};
     return QueryStatus(&status) && status.dwCurrentState == SERVICE_RUNNING && process_ &&
-           GetProcessId(process_.Get()) == status.dwProcessId && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+           GetProcessId(process_.Get()) == status.dwProcessId && ProcessRuns();
   }
+  bool ProcessRuns() { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
   size_t RequestsSinceSetUp() { return server_->Requests().size() - requests_before_; }
   static std::wstring NotifierRecord() { return *program_folder_ + L"notifier-started.txt"; }
 
