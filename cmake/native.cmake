@@ -4,6 +4,8 @@ set(OMK_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanit
 add_compile_options(-Wall -Wextra -g ${OMK_SANITIZE})
 add_link_options(${OMK_SANITIZE})
 
+include(${CMAKE_CURRENT_LIST_DIR}/tests.cmake)
+
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -18,8 +20,7 @@ function(omk_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${OMK_TEST_TIMEOUT} LABELS native)
+  omk_add_test(${name} LABELS native COMMAND $<TARGET_FILE:${name}>)
 endfunction()
 
 # A libFuzzer target; its seed corpus lives in the folder CORPUS.
@@ -36,6 +37,7 @@ function(omk_fuzzer name)
   # to a folder of the build, never into the committed corpus.
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${out})
-  add_test(NAME ${name}_smoke COMMAND ${name} -runs=5000 ${out} ${F_CORPUS})
-  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT ${OMK_TEST_TIMEOUT} LABELS "native;fuzz")
+  omk_add_test(${name}_smoke LABELS native fuzz
+    CHECK "5000 runs from the seed corpus" EXPECT "^Done [1-9][0-9]* runs"
+    COMMAND $<TARGET_FILE:${name}> -runs=5000 ${out} ${F_CORPUS})
 endfunction()

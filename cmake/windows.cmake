@@ -24,17 +24,26 @@ set(OMK_STAGE_DIR ${CMAKE_SOURCE_DIR}/build/OrvelMendkit CACHE PATH "Staged prog
 # The small helper programs that tests start live in one folder.
 set(OMK_TEST_HELPERS_DIR ${CMAKE_BINARY_DIR}/test-helpers)
 
-# A GoogleTest executable run under Wine as one ctest test.
+include(${CMAKE_CURRENT_LIST_DIR}/tests.cmake)
+
+# Every executable of this build reports an end through std::terminate where
+# the test runner sees it, services included (see the unit and the runner).
+add_library(omk_terminate_report OBJECT ${CMAKE_SOURCE_DIR}/platform/win/TerminateReport.cpp)
+link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:omk_terminate_report>")
+
+# A GoogleTest executable run under Wine as one ctest test. WINDOWS_VERSION
+# sets the Windows version Wine reports to it, for tests that need one.
 function(omk_win_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "WINDOWS_VERSION" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   target_link_options(${name} PRIVATE -mconsole)
   target_compile_definitions(${name} PRIVATE OMK_TEST_HELPERS_LINUX="${OMK_TEST_HELPERS_DIR}")
-  # Through a runner that also reads GoogleTest's summary (see the script).
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-gtest.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${OMK_TEST_TIMEOUT} LABELS windows)
+  set(version)
+  if(T_WINDOWS_VERSION)
+    set(version WINDOWS_VERSION ${T_WINDOWS_VERSION})
+  endif()
+  omk_add_test(${name} WINE ${version} LABELS windows COMMAND $<TARGET_FILE:${name}>)
 endfunction()
 
 # Adds a GUI program with its version resource, icon and manifest.

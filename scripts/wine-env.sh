@@ -3,7 +3,12 @@
 
 OMK_ROOT="${OMK_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export WINEPREFIX="${OMK_WINEPREFIX:-$OMK_ROOT/build/wineprefix}"
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine's own messages off, but the programs' debug output on: a program of
+# ours that ends through std::terminate says so there (see cmake/run-gtest.sh).
+export WINEDEBUG="${WINEDEBUG:--all},warn+debugstr"
+# The output of the prefix's session: the service manager, the services and
+# the programs they start print here, crash reports included.
+OMK_WINE_SESSION_LOG="$OMK_ROOT/build/wine-session.log"
 export WINEARCH=win64
 
 # Starts a virtual X display when none is set.
@@ -46,10 +51,17 @@ omk_prepare_prefix() {
     touch "$marker"
   fi
   omk_prefix_fonts
-  # Keep one wineserver for the whole run and start the prefix's session once,
-  # so that background processes of the first test do not hold ctest's pipes.
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # One fresh session for the run: one wineserver, and the prefix's session
+  # started once, so that background processes of the first test do not hold
+  # ctest's pipes. The session's processes write to the log, which the test
+  # runner reads for crash reports; a session still running from before would
+  # write elsewhere, so it ends first.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  mkdir -p "$(dirname "$OMK_WINE_SESSION_LOG")"
+  echo "== Wine session started $(date '+%F %T')" >"$OMK_WINE_SESSION_LOG"
+  wineserver -p </dev/null >>"$OMK_WINE_SESSION_LOG" 2>&1
+  wine cmd /c exit </dev/null >>"$OMK_WINE_SESSION_LOG" 2>&1 || true
 }
 
 # Fonts for every language the program speaks. The language files name

@@ -92,6 +92,8 @@ def main():
                 f.write(blob)
     for e in errors:
         print(e, file=sys.stderr)
+    if check:
+        print('%d language files checked' % len(sources))
     return 1 if errors else 0
 
 

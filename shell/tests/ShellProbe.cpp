@@ -15,7 +15,12 @@ int wmain(int argc, wchar_t** argv) {
   if (std::wcscmp(argv[1], L"win10") == 0) return omk::IsWindows10OrLater() ? 1 : 0;
   if (std::wcscmp(argv[1], L"createask") == 0) {
     omk::ComInit com;
-    return omk::CreateAskTask(L"", L"-ask") ? 1 : 0;
+    return omk::CreateAskTask(argc > 2 ? argv[2] : L"", L"-ask") ? 1 : 0;
+  }
+  if (std::wcscmp(argv[1], L"removeask") == 0) {
+    omk::ComInit com;
+    omk::RemoveAskTask();
+    return 0;
   }
   if (std::wcscmp(argv[1], L"loadlang") == 0 && argc == 4) {
     // The error box is replaced (nobody is there to close it); the end of the process is real.

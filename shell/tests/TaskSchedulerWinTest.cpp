@@ -1,5 +1,7 @@
 // The Task Scheduler for real under Wine: the 1.0 work item of the post-reboot
-// task (Wine reports Windows 7 to this test), and the parts of 2.0 Wine has.
+// task, made by a probe that Wine tells it runs on Windows 7 (the form depends
+// on the version; this test program may run under any), and the parts of 2.0
+// Wine has.
 #include <windows.h>
 #include <mstask.h>
 
@@ -30,13 +32,15 @@ std::wstring TaskText(ITask* job, HRESULT (STDMETHODCALLTYPE ITask::*get)(LPWSTR
 }
 
 TEST_F(TaskScheduler, AskTaskIsAWorkItemWithALogonTriggerBeforeWindows10) {
-  ASSERT_FALSE(IsWindows10OrLater());
-  RemoveAskTask();
+  const std::wstring probe = test::WinePath(OMK_PROBE_LINUX);
+  RemoveAskTask1();
   ASSERT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
 
   std::wstring program = test::StageFile(L"OrvelMendkit.exe");
-  ASSERT_TRUE(CreateAskTask(program, L"-ask"));
-  ASSERT_TRUE(CreateAskTask(program, L"-ask"));  // a second time replaces the first
+  test::SetWineVersion(L"shell_probe.exe", L"win7");
+  EXPECT_EQ(test::RunToEnd(probe, L"win10"), 0) << "the probe runs under Windows 7";
+  ASSERT_EQ(test::RunToEnd(probe, L"createask \"" + program + L"\""), 1);
+  ASSERT_EQ(test::RunToEnd(probe, L"createask \"" + program + L"\""), 1);  // a second time replaces the first
   ComPtr<ITask> job = FindJob(L"Orvel Mendkit Task.job");
   ASSERT_TRUE(job);
   EXPECT_EQ(TaskText(job.Get(), &ITask::GetApplicationName), program);
@@ -71,14 +75,15 @@ TEST_F(TaskScheduler, AskTaskIsAWorkItemWithALogonTriggerBeforeWindows10) {
   job.Reset();
 
   // Removed at once, although the scheduler service may still be reading the new file.
-  RemoveAskTask();
+  EXPECT_EQ(test::RunToEnd(probe, L"removeask"), 0);
   EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
-  RemoveAskTask();  // nothing left to remove: no harm
+  EXPECT_EQ(test::RunToEnd(probe, L"removeask"), 0);  // nothing left to remove: no harm
+  test::SetWineVersion(L"shell_probe.exe", nullptr);
 }
 
 TEST_F(TaskScheduler, AskTaskFormFollowsTheWindowsVersion) {
   const std::wstring probe = test::WinePath(OMK_PROBE_LINUX);
-  RemoveAskTask();
+  RemoveAskTask1();
   // Windows 10: a Task Scheduler 2.0 task, which Wine cannot make (no logon
   // triggers), and no 1.0 work item.
   test::SetWineVersion(L"shell_probe.exe", L"win10");
@@ -89,17 +94,17 @@ TEST_F(TaskScheduler, AskTaskFormFollowsTheWindowsVersion) {
   EXPECT_EQ(test::RunToEnd(probe, L"createask"), 1);
   EXPECT_TRUE(FindJob(L"Orvel Mendkit Task.job"));
   test::SetWineVersion(L"shell_probe.exe", nullptr);
-  RemoveAskTask();
+  RemoveAskTask1();
   EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job"));
 }
 
 TEST_F(TaskScheduler, AskTaskFallsBackToTheRunningProgram) {
   for (const wchar_t* given : {L"", L"C:\\no\\such\\program.exe"}) {
-    ASSERT_TRUE(CreateAskTask(given, L"-ask"));
+    ASSERT_TRUE(CreateAskTask1(given, L"-ask"));
     ComPtr<ITask> job = FindJob(L"Orvel Mendkit Task.job");
     ASSERT_TRUE(job);
     EXPECT_EQ(TaskText(job.Get(), &ITask::GetApplicationName), ExecutablePath());
-    RemoveAskTask();
+    RemoveAskTask1();
   }
 }
 

@@ -1,7 +1,11 @@
 // The reply-check service under the real service control manager: installed
 // from a folder whose name holds a blank, pointed at a local forum, started,
-// and watched from outside through the files it writes, the requests it sends
-// and the state the service control manager reports.
+// and watched from outside through the files it writes, the requests it sends,
+// the state the service control manager reports and its process: Wine goes on
+// reporting a service as running after its process has died, so "running"
+// means the process named by the service manager is still there, and every
+// test ends with that process ended normally (exit code 0: no crash, no end
+// through std::terminate).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +75,16 @@ bool WaitUntil(Condition condition, DWORD timeout_ms = 30000) {
   return condition();
 }
 
+// Watches a condition for a while: whether it held all that time. It answers
+// at the first time it fails.
+template <typename Condition>
+bool HoldsFor(DWORD ms, Condition condition) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50)) {
+    if (!condition()) return false;
+  }
+  return condition();
+}
+
 class ServiceLifecycle : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -115,7 +129,13 @@ class ServiceLifecycle : public testing::Test {
   void TearDown() override {
     SERVICE_STATUS status = {};
     ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status);
-    WaitUntil([&] { return State() == SERVICE_STOPPED; });
+    // Wine does not report a service stopped whose process has died.
+    EXPECT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED || (process_ && !ProcessRuns()); }));
+    if (!process_) return;
+    ASSERT_EQ(WaitForSingleObject(process_.Get(), 20000), WAIT_OBJECT_0) << "the service process did not end";
+    DWORD code = 0;
+    GetExitCodeProcess(process_.Get(), &code);
+    EXPECT_EQ(code, 0u) << "the service process crashed or ended through std::terminate";
   }
 
   static void SetDataPath(const std::wstring& folder) {
@@ -142,14 +162,34 @@ class ServiceLifecycle : public testing::Test {
     tips.WriteString(L"TipList", L"TipCount", L"2");
   }
 
+  // Starts the service and holds its process. A service that stops at once
+  // may be gone before the process is opened; the tests that need it running
+  // then fail on Running().
   bool Start() {
     const wchar_t* args[] = {L"/interval=300"};
-    return StartServiceW(service_.Get(), 1, args) != FALSE;
+    if (!StartServiceW(service_.Get(), 1, args)) return false;
+    SERVICE_STATUS_PROCESS status = {};
+    if (QueryStatus(&status) && status.dwProcessId != 0) {
+      process_.Reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, status.dwProcessId));
+    }
+    return true;
+  }
+  bool QueryStatus(SERVICE_STATUS_PROCESS* status) {
+    DWORD needed = 0;
+    return QueryServiceStatusEx(service_.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(status),
+                                sizeof(*status), &needed) != FALSE;
   }
   DWORD State() {
-    SERVICE_STATUS status = {};
-    return QueryServiceStatus(service_.Get(), &status) ? status.dwCurrentState : 0;
+    SERVICE_STATUS_PROCESS status = {};
+    return QueryStatus(&status) ? status.dwCurrentState : 0;
   }
+  // Running as the service manager reports it, in the process it names.
+  bool Running() {
+    SERVICE_STATUS_PROCESS status = {};
+    return QueryStatus(&status) && status.dwCurrentState == SERVICE_RUNNING && process_ &&
+           GetProcessId(process_.Get()) == status.dwProcessId && ProcessRuns();
+  }
+  bool ProcessRuns() { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
   size_t RequestsSinceSetUp() { return server_->Requests().size() - requests_before_; }
   static std::wstring NotifierRecord() { return *program_folder_ + L"notifier-started.txt"; }
 
@@ -159,6 +199,7 @@ class ServiceLifecycle : public testing::Test {
   static test::LocalHttpServer* server_;
   UniqueServiceHandle manager_;
   UniqueServiceHandle service_;
+  UniqueHandle process_;  // the service's process since Start()
   size_t requests_before_ = 0;
 };
 
@@ -236,7 +277,7 @@ TEST_F(ServiceLifecycle, TopicsInAnotherOrderFindNothingAndAreCheckedAgain) {
   server_->SetOkReply(kOppositeOrder);
   ASSERT_TRUE(Start());
   ASSERT_TRUE(WaitUntil([&] { return RequestsSinceSetUp() >= 2; }));
-  EXPECT_EQ(State(), static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_TRUE(Running());
   EXPECT_FALSE(FileExists(*data_folder_ + L"TmpNewTips.txt"));
   EXPECT_FALSE(FileExists(NotifierRecord()));
 }
@@ -249,14 +290,14 @@ TEST_F(ServiceLifecycle, GarbageRepliesDoNotStopTheChecks) {
   server_->SetOkReply("{\"msg\":");
   size_t seen = RequestsSinceSetUp();
   ASSERT_TRUE(WaitUntil([&] { return RequestsSinceSetUp() >= seen + 2; }));
-  EXPECT_EQ(State(), static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(ServiceLifecycle, WithoutQuestionsNothingIsSentUntilTheFileHasSome) {
   ASSERT_TRUE(Start());
-  Sleep(1000);  // a few poll intervals
-  EXPECT_EQ(RequestsSinceSetUp(), 0u);
-  EXPECT_EQ(State(), static_cast<DWORD>(SERVICE_RUNNING));
+  // A few poll intervals go by without a request, the service alive throughout.
+  EXPECT_TRUE(HoldsFor(1000, [&] { return RequestsSinceSetUp() == 0 && Running(); }))
+      << RequestsSinceSetUp() << " requests, running: " << Running();
   server_->SetOkReply(kOppositeOrder);
   WriteTwoQuestions();  // the next check reads the file again
   EXPECT_TRUE(WaitUntil([&] { return RequestsSinceSetUp() >= 1; }));
@@ -293,9 +334,7 @@ TEST_F(ServiceLifecycle, StopIsHonouredWhileARequestIsInFlight) {
   ASSERT_TRUE(ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status));
   EXPECT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED; }));
   SERVICE_STATUS_PROCESS process = {};
-  DWORD needed = 0;
-  ASSERT_TRUE(QueryServiceStatusEx(service_.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&process),
-                                   sizeof(process), &needed));
+  ASSERT_TRUE(QueryStatus(&process));
   EXPECT_EQ(process.dwWin32ExitCode, static_cast<DWORD>(NO_ERROR));
   EXPECT_EQ(process.dwServiceSpecificExitCode, 0u);
 }
@@ -314,7 +353,10 @@ TEST(ServiceProgram, WithoutSwitchOutsideTheServiceManagerItShowsHowToUseIt) {
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(L"#32770", L"Orvel Mendkit Tip")) != nullptr; }));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(WaitForSingleObject(process.Get(), 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(process.Get(), 20000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process.Get(), &code);
+  EXPECT_EQ(code, 0u);
 }
 
 }  // namespace

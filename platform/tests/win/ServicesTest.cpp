@@ -24,6 +24,22 @@ void RemoveService() {
   DeleteService(service.Get());
 }
 
+// The process the service manager names for the service has not ended: Wine
+// goes on reporting a service as running after its process has died.
+bool ServiceProcessRuns() {
+  UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+  UniqueServiceHandle service(OpenServiceW(manager.Get(), kService, SERVICE_QUERY_STATUS));
+  SERVICE_STATUS_PROCESS status{};
+  DWORD needed = 0;
+  if (!QueryServiceStatusEx(service.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status), sizeof(status),
+                            &needed) ||
+      status.dwProcessId == 0) {
+    return false;
+  }
+  UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, status.dwProcessId));
+  return process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
 std::wstring RecordedBinaryPath() {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   UniqueServiceHandle service(OpenServiceW(manager.Get(), kService, SERVICE_QUERY_CONFIG));
@@ -64,6 +80,7 @@ TEST_F(ServicesTest, CreatesStartsReconfiguresAndStopsAService) {
 
   ASSERT_TRUE(ControlServiceAndWait(kService, ServiceAction::Start, 20000));
   EXPECT_EQ(ServiceState(kService), SERVICE_RUNNING);
+  EXPECT_TRUE(ServiceProcessRuns());
 
   EXPECT_TRUE(SetServiceStartType(kService, 4, L"Checks nothing at all"));
   EXPECT_EQ(ServiceStartType(kService), SERVICE_DISABLED);

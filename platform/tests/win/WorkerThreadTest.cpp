@@ -5,6 +5,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/win/Handles.h"
+
 namespace omk {
 namespace {
 
@@ -101,11 +103,11 @@ TEST_F(WorkerThreadTest, StaysSuspendedUntilStart) {
   };
   std::atomic<bool> ran{false};
   auto* thread = new Flag(ran);
-  // Not started: nothing runs, and the caller still owns the object.
-  Sleep(0);
-  EXPECT_FALSE(ran);
+  // Not started: no system thread exists that could run the work, and the
+  // caller still owns the object.
   EXPECT_EQ(thread->ThreadId(), 0u);
   delete thread;
+  EXPECT_FALSE(ran);
 
   thread = new Flag(ran);
   bool ended = false;
@@ -165,7 +167,10 @@ TEST(UiThreadDetached, WithoutUiThreadCallsFailAndThreadsEndOnTheirOwn) {
   };
   ASSERT_TRUE(thread->Start());
   ASSERT_EQ(WaitForSingleObject(ended, 60000), WAIT_OBJECT_0);
-  while (!seen.destroyed) Sleep(1);
+  // The object is deleted on the worker thread, before that thread ends.
+  UniqueHandle worker(OpenThread(SYNCHRONIZE, FALSE, seen.terminateThread));
+  if (worker) ASSERT_EQ(WaitForSingleObject(worker.Get(), 60000), WAIT_OBJECT_0);
+  EXPECT_TRUE(seen.destroyed);
   CloseHandle(ended);
   EXPECT_EQ(seen.syncThread, seen.executeThread);
   EXPECT_EQ(seen.terminateThread, seen.executeThread);

@@ -3,13 +3,16 @@
 // scripted local server, and the "My question" button that lights up.
 #include <winsock2.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "controls/tests/TestForm.h"
+#include "platform/win/Handles.h"
 #include "platform/win/Secrets.h"
 #include "shell/main/tests/TestInstall.h"
 #include "shell/main/uMain.h"
@@ -30,6 +33,18 @@ std::string Utf16Bytes(const std::wstring& text) {
     bytes += static_cast<char>((c >> 8) & 0xFF);
   }
   return bytes;
+}
+
+// The ids of this process's threads.
+std::set<DWORD> OwnThreads() {
+  std::set<DWORD> ids;
+  UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(entry.th32ThreadID);
+  }
+  return ids;
 }
 
 std::string Message(const std::string& title, const std::string& url, int id) {
@@ -173,6 +188,7 @@ TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {
 
 TEST_F(MainQuestions, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsEnd) {
   WriteTips();
+  std::vector<UniqueHandle> started;  // the threads the window started that outlive it
   {
     LocalHttpServer silent;
     ASSERT_TRUE(silent.Listening());
@@ -182,18 +198,23 @@ TEST_F(MainQuestions, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsEnd) {
     ASSERT_TRUE(ProtectSecret(L"tok-2", stored));
     install.Program().Write(L"assist.ini", "[Assist]\r\nUserToken=" + Narrow(stored) + "\r\n");
     install.WriteData(L"Tip.ini", install_.ReadData(L"Tip.ini"));
+    const std::set<DWORD> before = OwnThreads();
     main_ = std::make_unique<TFrmOMKMain>(install.Start());
     main_->Show();
     ASSERT_TRUE(test::PumpUntil([&silent] { return silent.Requests().size() == 1; }));
     EXPECT_TRUE(main_->AssistQueryRunning());
     EXPECT_EQ(main_->VisiblePage(), pgHomeNo) << "the window is ready while the query waits";
     main_.reset();  // the user quits while the query still waits
+    for (DWORD id : OwnThreads()) {
+      if (!before.count(id)) started.emplace_back(OpenThread(SYNCHRONIZE, FALSE, id));
+    }
+    EXPECT_FALSE(started.empty()) << "the query's thread";
     EXPECT_NE(install.DataText(L"Tip.ini").find(L"TipCount=3"), std::wstring::npos);
   }
-  // The server has hung up: the query ends now and finds no window to report to.
-  for (int i = 0; i < 50; ++i) {
-    ProcessMessages();
-    Sleep(10);
+  // The server has hung up: the query ends now, finds no window to report to,
+  // and its thread ends.
+  for (const UniqueHandle& thread : started) {
+    EXPECT_TRUE(test::PumpUntil([&thread] { return WaitForSingleObject(thread.Get(), 0) != WAIT_TIMEOUT; }));
   }
 }
 

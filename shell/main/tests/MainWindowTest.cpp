@@ -239,7 +239,9 @@ std::thread AnswerSystemBox(const wchar_t* caption, int button, std::atomic<bool
 }
 
 TEST_F(MainWindow, RestartQuestionLeavesThePostRebootTaskEitherWay) {
-  ASSERT_FALSE(IsWindows10OrLater());  // Wine's Windows 7: a Task Scheduler 1.0 work item
+  // This program runs under Wine's Windows 7 (WINDOWS_VERSION in its
+  // CMakeLists.txt): the task is a Task Scheduler 1.0 work item.
+  ASSERT_FALSE(IsWindows10OrLater());
   TFixObject* issue = IssueOfType(itTaskMgrDisabled);
   ASSERT_TRUE(issue);
   bool restarted = false;
