@@ -206,11 +206,12 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Parent()) break;
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(Handle(), focus)) focusOnActivation_ = focus;
+        if (focus && (focus == Handle() || IsChild(Handle(), focus))) focusOnActivation_ = focus;
         break;
       }
       if (HIWORD(wParam)) break;  // minimized
-      if (HWND to = focusOnActivation_; to && IsWindow(to) && IsChild(Handle(), to) && IsWindowVisible(to)) {
+      if (HWND to = focusOnActivation_;
+          to && (to == Handle() || (IsChild(Handle(), to) && IsWindowVisible(to) && IsWindowEnabled(to)))) {
         ::SetFocus(to);
         return 0;
       }
@@ -231,11 +232,7 @@ const TForm* TForm::RootForm() const {
 
 TForm* TForm::RootForm() { return const_cast<TForm*>(static_cast<const TForm*>(this)->RootForm()); }
 
-bool TForm::FocusCuesShown() const {
-  const TForm* root = RootForm();
-  BOOL always = FALSE;
-  return root->cuesShown_ || (SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) && always);
-}
+bool TForm::FocusCuesShown() const { return RootForm()->cuesShown_; }
 
 void TForm::ShowFocusCues() {
   TForm* root = RootForm();

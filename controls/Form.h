@@ -113,8 +113,10 @@ class TForm : public TWinControl {
   // The top-level form this form is part of (itself for a top-level form).
   const TForm* RootForm() const;
   TForm* RootForm();
-  // Focus marks show once the keyboard has moved the focus in the window
-  // (or always, when the system asks for keyboard cues), as system dialogs do.
+  // Focus marks show once the keyboard has moved the focus in the window,
+  // as the web's focus-visible rule has it: a click focuses without a mark,
+  // and the first picture of a window is the same whether or not the system
+  // asks for keyboard cues (Wine does by default).
   bool FocusCuesShown() const;
   void ShowFocusCues();
   // The window that takes the focus when this top-level form is activated.
