@@ -84,7 +84,7 @@ void TControl::SetVisible(bool visible) {
 }
 
 bool TControl::Showing() const {
-  for (const TControl* c = this; c; c = c->Parent())
+  for (const TControl* c = this; c && c->Parent(); c = c->Parent())
     if (!c->Visible()) return false;
   return true;
 }

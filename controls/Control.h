@@ -48,7 +48,8 @@ class TControl : public TComponent {
   virtual void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
-  // Visible, and every parent visible too: what the user can see.
+  // Visible, with every parent below the top-level window: what the user
+  // sees whenever that window shows.
   bool Showing() const;
 
   // Keyboard focus. Tab and Shift+Tab move between the tab stops of a

@@ -48,7 +48,7 @@ void CollectTabStops(const TWinControl& parent, std::vector<TControl*>& out) {
 
 std::vector<TControl*> TabStopsOf(const TWinControl& root) {
   std::vector<TControl*> out;
-  if (root.Showing()) CollectTabStops(root, out);
+  if (root.Showing()) CollectTabStops(root, out);  // a hidden page has none
   return out;
 }
 

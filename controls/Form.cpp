@@ -9,6 +9,17 @@
 
 namespace omk {
 
+namespace {
+// Whether window is a visible, enabled descendant of root, whether or not
+// root itself is visible yet (it is activated while it is being shown).
+bool ShownWithin(HWND root, HWND window) {
+  if (!IsChild(root, window) || !IsWindowEnabled(window)) return false;
+  for (HWND h = window; h && h != root; h = GetParent(h))
+    if (!(GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE)) return false;
+  return true;
+}
+}  // namespace
+
 TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropShadow, const wchar_t* windowClass)
     : TWinControl(host, std::move(name), owner) {
   if (host) {
@@ -210,8 +221,7 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
       }
       if (HIWORD(wParam)) break;  // minimized
-      if (HWND to = focusOnActivation_;
-          to && (to == Handle() || (IsChild(Handle(), to) && IsWindowVisible(to) && IsWindowEnabled(to)))) {
+      if (HWND to = focusOnActivation_; to && (to == Handle() || ShownWithin(Handle(), to))) {
         ::SetFocus(to);
         return 0;
       }
