@@ -21,12 +21,16 @@ endforeach()
 # The staged program folder: the three programs and the files beside them.
 set(OMK_STAGE_DIR ${CMAKE_SOURCE_DIR}/build/OrvelMendkit CACHE PATH "Staged program folder")
 
+# The small helper programs that tests start live in one folder.
+set(OMK_TEST_HELPERS_DIR ${CMAKE_BINARY_DIR}/test-helpers)
+
 # A GoogleTest executable run under Wine as one ctest test.
 function(omk_win_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   target_link_options(${name} PRIVATE -mconsole)
+  target_compile_definitions(${name} PRIVATE OMK_TEST_HELPERS_LINUX="${OMK_TEST_HELPERS_DIR}")
   # Through a runner that also reads GoogleTest's summary (see the script).
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-gtest.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/WinControl.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -207,6 +208,7 @@ class ClientAccessible final : public IAccessible {
       out = w->AccessibleChild(static_cast<int>(id.lVal - 1));
       return S_OK;
     } catch (...) {
+      LogCaughtException(L"accessibility");
       return E_FAIL;
     }
   }

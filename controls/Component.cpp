@@ -1,4 +1,5 @@
 #include "controls/Component.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const std::wstring& name) const {
   for (TComponent* c : components_)
-    if (_wcsicmp(c->Name().c_str(), name.c_str()) == 0) return c;
+    if (EqualsNoCase(c->Name(), name)) return c;
   return nullptr;
 }
 

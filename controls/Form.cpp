@@ -6,6 +6,7 @@
 #include "controls/FocusOrder.h"
 #include "controls/GraphicControl.h"
 #include "controls/NativeControl.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -308,23 +309,25 @@ bool TForm::DialogKey(const MSG& msg) {
   const WPARAM key = msg.wParam;
   const UINT code = static_cast<UINT>(SendMessageW(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg)));
   if (code & DLGC_WANTMESSAGE) return false;  // an open drop-down list, a multi-line edit
+  const bool plain = !KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU);
+  // A focused button or link is what the user aims at: it takes Enter and Space first.
+  if (plain && (key == VK_RETURN || key == VK_SPACE))
+    if (auto* focused = dynamic_cast<TQuelUIGraphicControl*>(FocusedControl()); focused && focused->KeyPress(key))
+      return true;
   if (OnKeyDown) {
     bool handled = false;
     OnKeyDown(key, handled);
     if (handled) return true;
   }
-  if (KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU)) return false;
+  if (!plain) return false;
   switch (key) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) return false;
       ShowFocusCues();
       SelectNext(!KeyIsDown(VK_SHIFT));
       return true;
-    case VK_RETURN:
-    case VK_SPACE: {
-      if (auto* focused = dynamic_cast<TQuelUIGraphicControl*>(FocusedControl()); focused && focused->KeyPress(key))
-        return true;
-      TQuelUIGraphicControl* byDefault = key == VK_RETURN ? FindKeyButton(*this, false) : nullptr;
+    case VK_RETURN: {
+      TQuelUIGraphicControl* byDefault = FindKeyButton(*this, false);
       if (byDefault) byDefault->KeyPress(VK_RETURN);
       return byDefault != nullptr;
     }
@@ -366,6 +369,7 @@ bool PumpMessage(const MSG& msg) {
       MessageHook()(msg);
     } catch (...) {
       // The hook never stops the message.
+      LogCaughtException(L"message hook");
     }
   }
   if (msg.message == WM_KEYDOWN && msg.hwnd) {
@@ -375,6 +379,7 @@ bool PumpMessage(const MSG& msg) {
       used = root && root->DialogKey(msg);
     } catch (...) {
       // A handler's failure leaves the key unused.
+      LogCaughtException(L"dialog key");
     }
     if (used) return true;
   }

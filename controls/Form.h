@@ -122,15 +122,19 @@ class TForm : public TWinControl {
   // The window that takes the focus when this top-level form is activated.
   void FocusOnActivation(HWND hwnd) { focusOnActivation_ = hwnd; }
   // The dialog keys of a key-down message for a window of this top-level
-  // form: OnKeyDown first, then Tab, Enter, Space and Escape as the class
-  // comment says. True when the key was used (PumpMessage then drops it).
+  // form: Enter and Space press a focused lightweight control, then
+  // OnKeyDown sees the key, then Tab, Enter (Default) and Escape (Cancel)
+  // act as the class comment says. Nothing of it while the focused window
+  // wants the key itself (DLGC_WANTMESSAGE). True when the key was used
+  // (PumpMessage then drops it).
   bool DialogKey(const MSG& msg);
 
   std::function<bool()> OnCloseQuery;
   std::function<void()> OnShow;
   std::function<void()> OnHide;
   // Sees every key pressed in the form (whichever of its controls has the
-  // focus) before the controls do; set handled to keep it from them.
+  // focus; Enter and Space after a focused button or link has taken them);
+  // set handled to keep it from the rest.
   std::function<void(WPARAM key, bool& handled)> OnKeyDown;
 
  protected:

@@ -8,6 +8,7 @@
 #include "controls/Form.h"
 #include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -118,11 +119,13 @@ LRESULT CALLBACK TNativeControl::Subclass(HWND hwnd, UINT msg, WPARAM wParam, LP
     if (self && (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)) self->TControl::Invalidate();
   } catch (...) {
     // Handlers never unwind into the system's code.
+    LogCaughtException(L"control message " + std::to_wstring(msg));
   }
   LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
   try {
     if (self && msg != WM_NCDESTROY) self->AfterMessage(msg, wParam);
   } catch (...) {
+    LogCaughtException(L"control message " + std::to_wstring(msg));
   }
   return result;
 }

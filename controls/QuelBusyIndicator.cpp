@@ -125,16 +125,40 @@ void TQuelBusyIndicator::Tick() {
   window_->Render();
 }
 
-int TQuelBusyIndicator::ShowModal(HWND owner) {
-  if (!window_ || !window_->Handle()) return -1;
-  HWND self = window_->Handle();
-  if (owner) owner = GetAncestor(owner, GA_ROOT);
+namespace {
+// Owned by owner's top-level window and centred over it (or the work area).
+void PlaceOver(HWND self, HWND owner) {
   SetWindowLongPtrW(self, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   RECT area{}, w{};
   if (!owner || !GetWindowRect(owner, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   GetWindowRect(self, &w);
   SetWindowPos(self, HWND_TOP, area.left + (area.right - area.left - (w.right - w.left)) / 2,
                area.top + (area.bottom - area.top - (w.bottom - w.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+}  // namespace
+
+bool TQuelBusyIndicator::Show(HWND owner) {
+  if (!window_ || !window_->Handle()) return false;
+  HWND self = window_->Handle();
+  PlaceOver(self, owner ? GetAncestor(owner, GA_ROOT) : nullptr);
+  ShowWindow(self, SW_SHOWNA);
+  SetTimer(self, kTimerId, 80, nullptr);
+  return true;
+}
+
+void TQuelBusyIndicator::Hide() {
+  if (!window_ || !window_->Handle()) return;
+  KillTimer(window_->Handle(), kTimerId);
+  ShowWindow(window_->Handle(), SW_HIDE);
+}
+
+bool TQuelBusyIndicator::Showing() const { return window_ && window_->Handle() && IsWindowVisible(window_->Handle()); }
+
+int TQuelBusyIndicator::ShowModal(HWND owner) {
+  if (!window_ || !window_->Handle()) return -1;
+  HWND self = window_->Handle();
+  if (owner) owner = GetAncestor(owner, GA_ROOT);
+  PlaceOver(self, owner);
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(self, SW_SHOWNA);

@@ -26,6 +26,11 @@ class TQuelBusyIndicator : public TComponent {
   // Shows the window centred on owner (or the screen) and waits for the
   // closing message; answers its first parameter, or -1 without a window.
   int ShowModal(HWND owner = nullptr);
+  // Shows the prepared window centred on owner without waiting (a floating
+  // hint while work goes on); Hide takes it away. False without a window.
+  bool Show(HWND owner = nullptr);
+  void Hide();
+  bool Showing() const;
   HWND Handle() const;
   const std::wstring& Text() const { return text_; }
   TFont Font;

@@ -145,10 +145,12 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
     form.btnyes.SetCaption(ButtonOK);
     form.btnno.SetVisible(false);
   }
-  // Yes (or OK) has the focus when the box opens; the arrow keys and Tab
+  // Yes has the focus when a Yes-and-No box opens; the arrow keys and Tab
   // move it between Yes and No, and the focus mark shows from the start.
+  // In an OK box Enter answers 7, not OK: OK does not take the focus.
   form.btnclose.SetTabStop(false);
-  form.ActiveControl = &form.btnyes;
+  form.btnyes.SetTabStop(form.yesNo);
+  form.ActiveControl = form.yesNo ? &form.btnyes : nullptr;
 
   const int yes = form.yesNo ? mrYes : mrOk;
   form.btnyes.OnClick = [&form, yes] { form.ModalResult = yes; };
@@ -158,16 +160,15 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
     form.ModalResult = form.yesNo ? mrNo : mrOk;
     return true;
   };
-  form.OnKeyDown = [&form](WPARAM key, bool& handled) {
+  form.OnKeyDown = [&form, yes](WPARAM key, bool& handled) {
     handled = true;
     switch (key) {
       case VK_ESCAPE:
         form.ModalResult = mrOk;
         break;
       case VK_RETURN:
-        // Enter presses the focused button; in an OK box it answers 7, as the box always has.
-        if (form.yesNo) handled = false;
-        else form.ModalResult = mrNo;
+        // Yes or No, when focused, took it already.
+        form.ModalResult = form.yesNo ? yes : mrNo;
         break;
       case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
         if (form.yesNo) (form.btnyes.Focused() ? static_cast<TControl&>(form.btnno) : form.btnyes).SetFocus();

@@ -1,4 +1,5 @@
 #include "controls/Timer.h"
+#include "platform/DiagnosticLog.h"
 
 #include <map>
 
@@ -50,6 +51,7 @@ void CALLBACK TTimer::Procedure(HWND, UINT, UINT_PTR id, DWORD) {
     it->second->Tick();
   } catch (...) {
     // No exception may unwind into the message loop.
+    LogCaughtException(L"timer");
   }
 }
 

@@ -1,4 +1,5 @@
 #include "controls/Window.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -69,6 +70,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     result = self->HandleMessage(msg, wParam, lParam);
   } catch (...) {
     // A failing handler must not unwind through the system's code.
+    LogCaughtException(L"window message " + std::to_wstring(msg));
     result = DefWindowProcW(hwnd, msg, wParam, lParam);
   }
   if (msg == WM_NCDESTROY) {
@@ -77,6 +79,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     try {
       self->HandleDestroyed();
     } catch (...) {
+      LogCaughtException(L"window destruction");
     }
   }
   return result;

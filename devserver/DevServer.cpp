@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "devserver/AssistInterface.h"
+#include "devserver/PlainName.h"
 #include "devserver/PngPicture.h"
 #include "devserver/SiteContent.h"
 
@@ -23,11 +24,6 @@ const char kText[] = "text/plain; charset=utf-8";
 std::string RawQuery(const httplib::Request& req) {
   size_t q = req.target.find('?');
   return q == std::string::npos ? std::string() : req.target.substr(q + 1);
-}
-
-bool IsPlainName(const std::string& s) {
-  if (s.empty() || s == "." || s == ".." || s.size() > 200) return false;
-  return s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -131,7 +132,57 @@ bool DevStore::Open(const std::string& path) {
   // The command-line tools write while the server runs.
   sqlite3_busy_timeout(db_, 5000);
   Exec("PRAGMA journal_mode=WAL");
-  return Exec(kSchema);
+  return Exec(kSchema) && SeedCatalogueTopics();
+}
+
+bool DevStore::SeedCatalogueTopics() {
+  // The catalogue's "read more" links point at these; a fresh database has
+  // them from the start, written by an account nobody can sign in to.
+  static const struct {
+    int64_t id;
+    const char* title;
+    const char* content;
+  } kTopics[] = {
+      {172, "How to setup DNS server, with example of Google DNS setup",
+       "Open Network Connections, right-click your connection and choose Properties. Select Internet Protocol "
+       "Version 4 (TCP/IPv4), click Properties and choose \"Use the following DNS server addresses\". Enter "
+       "8.8.8.8 as the preferred and 8.8.4.4 as the alternate server, confirm with OK and reconnect."},
+      {173, "How to enable/disable 3rd party plug-ins (manage add-ons) in IE",
+       "In Internet Explorer open Tools, then Manage add-ons. Choose \"All add-ons\" under Show, select the "
+       "add-on and click Enable or Disable. Restart the browser for the change to take effect."},
+      {174, "How to modify the startup type of services (automatic, manual, disabled)",
+       "Press Windows+R, type services.msc and press Enter. Double-click the service, pick Automatic, Manual or "
+       "Disabled under Startup type, click Apply and then Start or Stop as needed."},
+  };
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  int64_t userId = 0;
+  {
+    const std::string salt = RandomHex(16);
+    Statement user(db_,
+                   "INSERT OR IGNORE INTO forum_users(username, email, salt, pass_hash) "
+                   "VALUES('Orvelsoft Support', 'support@orvelsoft.example', ?, ?)");
+    user.Bind(1, salt).Bind(2, HashPassword(salt, RandomHex(16)));
+    Statement who(db_, "SELECT id FROM forum_users WHERE username = 'Orvelsoft Support'");
+    if (user.Run() && who.Step()) userId = who.Int(0);
+  }
+  bool ok = userId > 0;
+  const std::string created = "2013-05-20 09:00:00";
+  for (const auto& t : kTopics) {
+    if (!ok) break;
+    Statement topic(db_,
+                    "INSERT OR IGNORE INTO topics(id, user_id, title, content, sysinfo, image, store_directory, created) "
+                    "VALUES(?,?,?,?,'','','',?)");
+    topic.Bind(1, t.id).Bind(2, userId).Bind(3, std::string(t.title)).Bind(4, std::string(t.content)).Bind(5, created);
+    ok = topic.Run();
+    if (ok && sqlite3_changes(db_) == 1) {
+      Statement post(db_, "INSERT INTO posts(topic_id, author, content, created) VALUES(?, 'Orvelsoft Support', ?, ?)");
+      post.Bind(1, t.id).Bind(2, std::string(t.content)).Bind(3, created);
+      ok = post.Run();
+    }
+  }
+  if (ok && Exec("COMMIT")) return true;
+  Exec("ROLLBACK");
+  return false;
 }
 
 AccountCheck DevStore::CheckForumAccount(const std::string& username, const std::string& email,
@@ -237,12 +288,13 @@ TopicInfo DevStore::GetTopicInfo(int64_t id) {
   TopicInfo info;
   info.id = id;
   Statement q(db_,
-              "SELECT best_answer_id, (SELECT COUNT(*) FROM posts WHERE topic_id = topics.id) "
+              "SELECT best_answer_id, (SELECT COUNT(*) FROM posts WHERE topic_id = topics.id) - 1 "
               "FROM topics WHERE id = ?");
   q.Bind(1, id);
   if (q.Step()) {
+    // Replies only: the question itself is the topic's first post.
     info.bestAnswerId = q.Int(0);
-    info.posts = static_cast<int>(q.Int(1));
+    info.posts = static_cast<int>(std::max<int64_t>(q.Int(1), 0));
   }
   return info;
 }

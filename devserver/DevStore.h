@@ -14,7 +14,7 @@ namespace omk::dev {
 
 struct TopicInfo {
   int64_t id = 0;
-  int posts = -1;  // -1: no such topic
+  int posts = -1;  // replies, the question not counted; -1: no such topic
   int64_t bestAnswerId = 0;
 };
 
@@ -53,7 +53,8 @@ class DevStore {
   DevStore(const DevStore&) = delete;
   DevStore& operator=(const DevStore&) = delete;
 
-  // Opens (creating when missing) the database file. False on failure.
+  // Opens (creating when missing) the database file, with the catalogue's
+  // own topics 172, 173 and 174 in it. False on failure.
   bool Open(const std::string& path);
 
   // Forum accounts: a known user name must give its password; an e-mail
@@ -94,6 +95,7 @@ class DevStore {
 
  private:
   bool Exec(const char* sql);
+  bool SeedCatalogueTopics();
   sqlite3* db_ = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devserver/PlainName.h"
+
 namespace omk::dev {
 namespace {
 
@@ -28,6 +30,8 @@ std::string PostTopic(DevStore& store, const FormFields& f) {
   const std::string image = FieldValue(f, "image");
   if (!LooksLikeEmail(email)) return Msg("email_error");
   if (username.empty() || password.empty() || title.empty() || content.empty()) return Msg("post_topic_error");
+  // The image name becomes the uploaded file's name in the topic's folder.
+  if (!image.empty() && !IsPlainName(image)) return Msg("post_topic_error");
   int64_t userId = 0;
   switch (store.CheckForumAccount(username, email, password, &userId)) {
     case AccountCheck::WrongPassword: return Msg("password_error");
@@ -46,7 +50,8 @@ std::string PostTopic(DevStore& store, const FormFields& f) {
 // The image must be the one a topic announced, so a name never leaves its folder.
 std::string UploadImage(DevStore& store, const ForumSettings& s, const FormFields& f, const UploadedFile& file) {
   const std::string dir = FieldValue(f, "store_directory");
-  if (file.content.empty() || !store.TopicExpectsImage(dir, file.fileName) || s.uploadFolder.empty())
+  if (file.content.empty() || !IsPlainName(dir) || !IsPlainName(file.fileName) ||
+      !store.TopicExpectsImage(dir, file.fileName) || s.uploadFolder.empty())
     return Msg("upload_image_error");
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(s.uploadFolder) / dir;

@@ -4,7 +4,7 @@
 // password are settings (the build's values, or those of "Servers.ini").
 #include <string>
 
-#include "shell/ServerSettings.h"
+#include "platform/ServerSettings.h"
 
 namespace omk {
 

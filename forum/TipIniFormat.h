@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forum/UTipItem.h"
+#include "platform/TextCase.h"
 
 namespace omk {
 
@@ -23,9 +24,7 @@ namespace tipini {
 // profile functions would find it for that number; -1 for any other name.
 inline long long SectionPosition(const std::wstring& name) {
   if (name.size() < 4 || name.size() > 13) return -1;
-  if (std::towlower(static_cast<wint_t>(name[0])) != L't' || std::towlower(static_cast<wint_t>(name[1])) != L'i' ||
-      std::towlower(static_cast<wint_t>(name[2])) != L'p')
-    return -1;
+  if (!EqualsNoCase(std::wstring_view(name).substr(0, 3), L"tip")) return -1;
   if (name[3] == L'0' && name.size() > 4) return -1;
   long long n = 0;
   for (size_t i = 3; i < name.size(); ++i) {

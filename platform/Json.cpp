@@ -5,6 +5,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/WholeNumber.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
@@ -18,6 +19,7 @@ void ParseWith(std::string_view utf8, bool ignoreComments, std::shared_ptr<const
     if (!parsed.is_discarded()) out = std::make_shared<const json>(std::move(parsed));
   } catch (...) {
     // Only allocation failure can get here; it counts as text that did not parse.
+    LogCaughtException(L"JSON parse");
     out.reset();
   }
 }
@@ -127,6 +129,7 @@ std::string JsonValue::Dump(bool asciiOnly) const {
   try {
     return value_->dump(-1, ' ', asciiOnly, json::error_handler_t::replace);
   } catch (...) {
+    LogCaughtException(L"JSON write");
     return {};
   }
 }

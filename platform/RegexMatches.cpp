@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/TextCase.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -35,6 +36,7 @@ bool RegexMatches(std::wstring_view pattern, std::wstring_view text) {
     return std::regex_search(subject, re);
   } catch (...) {
     // std::regex_error for an invalid pattern or one too complex to run.
+    LogCaughtException(L"pattern match");
     return false;
   }
 }

@@ -35,6 +35,28 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
+bool ContainsNoCase(std::wstring_view haystack, std::wstring_view needle) {
+  return FoldCase(haystack).find(FoldCase(needle)) != std::wstring::npos;
+}
+
+bool EndsWithNoCase(std::wstring_view text, std::wstring_view tail) {
+  return text.size() >= tail.size() && EqualsNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
+std::wstring ReplaceAllNoCase(const std::wstring& text, std::wstring_view what, std::wstring_view with) {
+  if (what.empty()) return text;
+  const std::wstring foldedText = FoldCase(text);
+  const std::wstring foldedWhat = FoldCase(what);
+  std::wstring out;
+  size_t from = 0;
+  for (size_t at; (at = foldedText.find(foldedWhat, from)) != std::wstring::npos; from = at + what.size()) {
+    out.append(text, from, at - from);
+    out += with;
+  }
+  out.append(text, from, std::wstring::npos);
+  return out;
+}
+
 std::wstring_view TrimBlanks(std::wstring_view text) {
   size_t begin = 0;
   size_t end = text.size();

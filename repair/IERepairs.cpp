@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "platform/win/Handles.h"
-#include "repair/FileSystem.h"
+#include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
-#include "repair/HeldFile.h"
-#include "repair/Registry.h"
+#include "platform/win/HeldFile.h"
+#include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
-#include "repair/ResourceFile.h"
-#include "repair/SystemEnvironment.h"
+#include "platform/win/ResourceFile.h"
+#include "platform/win/SystemEnvironment.h"
 #include "repair/TIESweeper.h"
-#include "repair/TextCase.h"
-#include "repair/WindowsFacts.h"
+#include "platform/TextCase.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 namespace {
@@ -150,7 +150,7 @@ bool FixNODefBrowser(TFixObject&) {
   const std::wstring command = L"\"" + ExpandEnv(BrowserProgramFile()) + L"\" -nohome";
   for (const wchar_t* key :
        {L"IE.FTP\\shell\\open\\command", L"IE.HTTP\\shell\\open\\command", L"IE.HTTPS\\shell\\open\\command"}) {
-    if (LowerText(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
+    if (FoldCase(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
       RegWriteString(HKEY_CLASSES_ROOT, key, L"", command);
   }
   SetIEAsDefault();

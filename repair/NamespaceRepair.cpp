@@ -1,10 +1,10 @@
 #include "repair/NamespaceRepair.h"
 
 #include "platform/win/Handles.h"
-#include "repair/FileSystem.h"
-#include "repair/FileVersionInfo.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/FileVersionInfo.h"
 #include "repair/FixRoutines.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 namespace {

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "repair/DeviceInstaller.h"
-#include "repair/FileSystem.h"
+#include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
-#include "repair/HeldFile.h"
-#include "repair/Registry.h"
+#include "platform/win/HeldFile.h"
+#include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
-#include "repair/Services.h"
-#include "repair/SystemEnvironment.h"
+#include "platform/win/Services.h"
+#include "platform/win/SystemEnvironment.h"
 #include "repair/UpdateFixScript.h"
+#include "platform/TextCase.h"
 
 namespace omk {
 namespace {
@@ -46,7 +47,7 @@ bool FixDNSError(TFixObject&) {
   for (DWORD index = 0; devices->DeviceClass(index, classGuid); ++index) {
     std::wstring className;
     if (!devices->ClassName(classGuid, className)) break;
-    if (_wcsicmp(className.c_str(), L"Net") != 0) continue;
+    if (!EqualsNoCase(className, L"Net")) continue;
     bool stop = false;
     const bool restart = IsRestartableAdapter(*devices, index, classGuid, stop);
     if (stop) break;

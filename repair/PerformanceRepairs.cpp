@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "repair/FileSystem.h"
+#include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
-#include "repair/PathText.h"
-#include "repair/Registry.h"
+#include "platform/PathText.h"
+#include "platform/win/Registry.h"
 #include "repair/TStartupHelper.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/WindowsFacts.h"
 #include "repair/uPCFixHelper.h"
 
 namespace omk {

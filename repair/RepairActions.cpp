@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "repair/Processes.h"
+#include "platform/win/Processes.h"
 
 namespace omk {
 namespace {

@@ -7,12 +7,12 @@
 #include <cwctype>
 #include <string>
 
-#include "repair/FileSystem.h"
+#include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
-#include "repair/Registry.h"
+#include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
-#include "repair/SystemEnvironment.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/SystemEnvironment.h"
+#include "platform/win/WindowsFacts.h"
 #include "repair/uPCFixHelper.h"
 
 namespace omk {

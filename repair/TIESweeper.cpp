@@ -1,7 +1,7 @@
 #include "repair/TIESweeper.h"
 
-#include "repair/Registry.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/Registry.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 namespace {

@@ -6,12 +6,12 @@
 #include <tlhelp32.h>
 
 #include "platform/win/Handles.h"
-#include "repair/FileSystem.h"
-#include "repair/PathText.h"
-#include "repair/Registry.h"
-#include "repair/Services.h"
-#include "repair/TextCase.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Services.h"
+#include "platform/TextCase.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 namespace {
@@ -28,7 +28,7 @@ std::wstring WithoutExtension(const std::wstring& name) {
 
 bool HasExtension(const std::wstring& name, const wchar_t* extension) {
   const size_t dot = name.find_last_of(L'.');
-  return dot != std::wstring::npos && _wcsicmp(name.c_str() + dot, extension) == 0;
+  return dot != std::wstring::npos && EqualsNoCase(std::wstring_view(name).substr(dot), extension);
 }
 
 // A shell link's target and arguments; false when it cannot be resolved.

@@ -6,8 +6,9 @@
 #include <mutex>
 
 #include "platform/win/Handles.h"
-#include "repair/FileSystem.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/WindowsFacts.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
@@ -141,6 +142,7 @@ bool EnableSystemRestore() {
     for (int i = 0; i < 100 && !IsRestoreEnabled(text); ++i) Sleep(100);
     return enabled;
   } catch (...) {
+    LogCaughtException(L"switching System Restore on");
     return false;
   }
 }

@@ -1,10 +1,12 @@
 #include "repair/uPCFixHelper.h"
 
-#include <atomic>
 
 #include "platform/win/WorkerThread.h"
 #include "repair/FixRoutines.h"
-#include "repair/PathText.h"
+#include "platform/PathText.h"
+#include "platform/win/ErrorText.h"
+#include "platform/win/FileSystem.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -23,32 +25,6 @@ class TFixThread : public WorkerThread {
 namespace {
 
 const wchar_t kWindowClass[] = L"TPCFixer";
-
-TFixObject::StepObserver& StepObserverSeam() {
-  static TFixObject::StepObserver observer;
-  return observer;
-}
-
-std::atomic<bool>& RoutinesSkippedSeam() {
-  static std::atomic<bool> skipped{false};
-  return skipped;
-}
-
-std::wstring SystemMessage(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = length ? std::wstring(text, length) : L"Error " + std::to_wstring(error);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
-  return message;
-}
-
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 }  // namespace
 
@@ -75,17 +51,15 @@ void TFixObject::DoFix() {
     // A routine that fails unexpectedly must not cost the finishing notice:
     // the main window leaves the progress page only on that notice.
     try {
-      if (StepObserverSeam()) StepObserverSeam()(step.Name, *this);
-      if (!RoutinesSkippedSeam()) step.Run(*this);
+      const bool worked = StepRunner ? StepRunner(step, *this) : step.Run(*this);
+      if (!worked)
+        LogDiagnostic(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name, L"the step failed");
     } catch (...) {
+      LogCaughtException(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name);
     }
   }
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
 }
-
-void TFixObject::SetStepObserverForTest(StepObserver observer) { StepObserverSeam() = std::move(observer); }
-
-void TFixObject::SetRoutinesSkippedForTest(bool skipped) { RoutinesSkippedSeam() = skipped; }
 
 // ---- TFixHelper
 
@@ -124,7 +98,7 @@ bool TFixHelper::CreateNotifyWindow() {
   }
   window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   if (!window_) {
-    createError_ = SystemMessage(GetLastError());
+    createError_ = SystemErrorText(GetLastError());
     return false;
   }
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -139,6 +113,7 @@ LRESULT CALLBACK TFixHelper::WindowProc(HWND window, UINT message, WPARAM wParam
     try {
       return self->HandleFixNotify(wParam, lParam);
     } catch (...) {
+      LogCaughtException(L"repair notice");
       // An event that failed still counts as delivered.
       return wParam <= kFixEnded ? 1 : 0;
     }
@@ -181,10 +156,11 @@ void TFixHelper::LoadIssues() {
     if (issue->TranTitle.empty() || issue->FixType == itUnknown) continue;
     if (reader_->ValueExists(section, L"image")) {
       const std::wstring image = folder_ + L"issues\\" + reader_->ReadString(section, L"image", L"");
-      if (IsFile(image)) issue->ImageFile = image;
+      if (IsRegularFile(image)) issue->ImageFile = image;
     }
     issue->ImageCount = reader_->ReadInteger(section, L"imagecount", 1);
     issue->NotifyWnd = window_;
+    issue->StepRunner = stepRunner_;
     issue->Index = static_cast<int>(list_->size());
     list_->push_back(std::move(issue));
   }
@@ -195,6 +171,12 @@ int TFixHelper::IssueCount() const { return list_ ? static_cast<int>(list_->size
 TFixObject* TFixHelper::IssueAt(int index) const {
   if (!list_ || index < 0 || index >= static_cast<int>(list_->size())) return nullptr;
   return (*list_)[static_cast<size_t>(index)].get();
+}
+
+void TFixHelper::SetStepRunner(const FixStepRunner& runner) {
+  stepRunner_ = runner;
+  if (list_)
+    for (auto& issue : *list_) issue->StepRunner = runner;
 }
 
 void TFixHelper::ClearIssues() {

@@ -16,7 +16,7 @@
 
 #include "platform/IniText.h"
 #include "repair/IssueType.h"
-#include "repair/WaitProcessTree.h"
+#include "platform/win/WaitProcessTree.h"
 
 namespace omk {
 
@@ -26,6 +26,13 @@ constexpr WPARAM kFixReserved = 1;
 constexpr WPARAM kFixEnded = 2;
 
 class TFixThread;
+class TFixObject;
+struct FixStep;
+
+// Runs one routine of a repair and answers whether it worked. The engine's
+// own runner calls the routine; a test hands in one that watches the order
+// or stands in for routines that would change the test machine.
+using FixStepRunner = std::function<bool(const FixStep& step, TFixObject& issue)>;
 
 // One catalogue entry. Created only by TFixHelper's loader and owned by it;
 // everyone else holds it by pointer and never frees it.
@@ -58,12 +65,8 @@ class TFixObject {
   // even when a routine fails unexpectedly.
   void DoFix();
 
-  // Seam for tests: called with each routine's name just before it runs.
-  using StepObserver = std::function<void(const wchar_t* name, TFixObject& issue)>;
-  static void SetStepObserverForTest(StepObserver observer);
-  // Seam for tests of the engine itself: the routines are not run at all, so
-  // that no repair touches the test machine.
-  static void SetRoutinesSkippedForTest(bool skipped);
+  // What runs each routine; empty: the routine itself.
+  FixStepRunner StepRunner;
 };
 
 class TFixHelper {
@@ -88,6 +91,9 @@ class TFixHelper {
   // The record at a 0-based position; null when out of range or inert.
   TFixObject* IssueAt(int index) const;
   void ClearIssues();
+  // Runs every record's routines through runner from now on (empty: the
+  // routines themselves). Only while no repair runs.
+  void SetStepRunner(const FixStepRunner& runner);
 
   // Raised on the user-interface thread with the record as sender (null when
   // its Index is out of range).
@@ -106,6 +112,7 @@ class TFixHelper {
   const IniText* reader_ = nullptr;
   std::wstring folder_;
   std::wstring createError_;
+  FixStepRunner stepRunner_;
 };
 
 }  // namespace omk

@@ -2,7 +2,8 @@
 // running instance, hands over to the one that runs, or starts itself again
 // elevated; then runs the main window, which is created in its order
 // (folders, data folder and its record, languages, settings, the language,
-// the catalogue) and ends the process when it is destroyed.
+// the catalogue); when its message loop ends, the window is destroyed (saving
+// what the user changed) and the program returns its exit code.
 #include <windows.h>
 
 #include "platform/win/Handles.h"
@@ -13,16 +14,16 @@
 namespace {
 
 int RunMainWindow(bool hidden) {
-  // The window ends the process itself (exit code 0) when it is destroyed.
   auto* main = new omk::TFrmOMKMain();
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   SendMessageW(main->Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(main->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   if (!hidden) main->Show();
   MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) omk::PumpMessage(m);
+  BOOL got;
+  while ((got = GetMessageW(&m, nullptr, 0, 0)) > 0) omk::PumpMessage(m);
   delete main;
-  return 0;
+  return got == 0 ? static_cast<int>(m.wParam) : 1;
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
 #include "shell/TaskScheduler2.h"
+#include "platform/TextCase.h"
 
 #include <cwchar>
-#include <cwctype>
 
 namespace omk {
 namespace {
-
-std::wstring Lowered(std::wstring text) {
-  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
 
 std::wstring TwoDigits(int value) {
   wchar_t buffer[16];
@@ -47,7 +42,7 @@ bool TaskExists(TaskService2& service, const std::wstring& name, const std::wstr
     if (candidate != name) continue;
     if (program_path.empty()) return true;
     // Only the first task of that name counts.
-    return Lowered(service.FirstActionPath(folder, name)) == Lowered(program_path);
+    return FoldCase(service.FirstActionPath(folder, name)) == FoldCase(program_path);
   }
   return false;
 }

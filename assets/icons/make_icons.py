@@ -4,15 +4,11 @@
 Run from this folder: python3 make_icons.py. The .ico files are committed;
 this script is their source.
 """
-import math, struct, zlib
+import math, os, struct, sys
 
-def png(w, h, rgba):
-    raw = b''.join(b'\x00' + bytes(rgba[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-    def chunk(t, d):
-        c = struct.pack('>I', len(d)) + t + d
-        return c + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from sdf_drawing import png  # noqa: E402
+
 
 def rounded_box(x, y, r):
     # signed distance to a square of half-size 0.46 with corner radius r, centre 0.5

@@ -119,6 +119,13 @@ TEST_F(DevServerTest, UploadPairsTheImageWithItsTopic) {
   EXPECT_EQ(upload("wrong", dir, image), "upload_image_error");
   EXPECT_EQ(upload(kKey, dir, image), "upload_image_complete");
 
+  // An image name that is no plain file name would take the upload out of
+  // the topic's folder: the post itself is refused, nothing is stored.
+  for (const char* bad : {"..%5C..%5Cevil.png", "..%2Fevil.png", "a%2Fb.png", "..", "c%3A%5Cx.png"}) {
+    json refused = Forum(PostBody("ann", "ann%40example.org", "pw", "Escape", bad));
+    EXPECT_EQ(refused["msg"], "post_topic_error") << bad;
+  }
+
   int topicId = posted["topic_id"];
   std::string page = Get("/forum/index.php?/topic/" + std::to_string(topicId) + "-");
   std::string src = "/forum/uploads/" + dir + "/" + image;
@@ -127,6 +134,25 @@ TEST_F(DevServerTest, UploadPairsTheImageWithItsTopic) {
   int status = 0;
   Get("/forum/uploads/..%2F/db.sqlite", &status);
   EXPECT_EQ(status, 404);
+  std::vector<std::string> stored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_ / "uploads"))
+    if (entry.is_regular_file()) stored.push_back(entry.path().filename().string());
+  EXPECT_EQ(stored, std::vector<std::string>{image});
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "evil.png"));
+}
+
+TEST_F(DevServerTest, CatalogueTopicsExistOnAFreshDatabase) {
+  // The addresses the issue catalogue's "read more" links open.
+  for (const char* path : {"/forum/index.php?/topic/172-how-to-setup-dns-server-with-example-of-google-dns-setup/",
+                           "/forum/index.php?/topic/173-how-to-enabledisable-3rd-party-plug-ins-manage-add-ons-in-ie/",
+                           "/forum/index.php?/topic/174-how-to-modify-the-startup-type-of-services-automatic-manual-disabled/"}) {
+    int status = 0;
+    std::string page = Get(path, &status);
+    EXPECT_EQ(status, 200) << path;
+    EXPECT_NE(page.find("How to"), std::string::npos) << path;
+  }
+  // A new question gets an id of its own after them.
+  EXPECT_GT(Forum(PostBody("ann", "ann%40example.org", "pw", "Mine"))["topic_id"].get<int>(), 174);
 }
 
 TEST_F(DevServerTest, TopicInfoFollowsRepliesAndBestAnswers) {
@@ -139,9 +165,10 @@ TEST_F(DevServerTest, TopicInfoFollowsRepliesAndBestAnswers) {
   json info = Forum(Auth() + "&topic_ids=" + std::to_string(b) + "%2C999%2C" + std::to_string(a));
   ASSERT_EQ(info["msg"], "get_topic_info_complete");
   ASSERT_EQ(info["topics"].size(), 3u);
-  EXPECT_EQ(info["topics"][0], (json{{"id", b}, {"posts", 2}, {"best_answer_id", reply}}));
+  // Replies only: a fresh question has none.
+  EXPECT_EQ(info["topics"][0], (json{{"id", b}, {"posts", 1}, {"best_answer_id", reply}}));
   EXPECT_EQ(info["topics"][1], (json{{"id", 999}, {"posts", -1}, {"best_answer_id", 0}}));
-  EXPECT_EQ(info["topics"][2], (json{{"id", a}, {"posts", 1}, {"best_answer_id", 0}}));
+  EXPECT_EQ(info["topics"][2], (json{{"id", a}, {"posts", 0}, {"best_answer_id", 0}}));
 
   for (const char* bad : {"", "1%2C%2C2", "x", "-1", "1%2C", "99999999999999999999999"})
     EXPECT_EQ(Forum(Auth() + "&topic_ids=" + bad)["msg"], "get_topic_info_error") << bad;

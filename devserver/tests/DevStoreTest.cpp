@@ -40,7 +40,7 @@ TEST(DevStoreTest, EverythingSurvivesReopening) {
   DevStore store;
   ASSERT_TRUE(store.Open(path));
   TopicInfo info = store.GetTopicInfo(topic);
-  EXPECT_EQ(info.posts, 2);
+  EXPECT_EQ(info.posts, 1);  // the reply; the question is not counted
   EXPECT_GT(info.bestAnswerId, 0);
   int64_t user = 0;
   EXPECT_EQ(store.CheckForumAccount("ann", "ann@example.org", "pw", &user), AccountCheck::Ok);
@@ -48,6 +48,27 @@ TEST(DevStoreTest, EverythingSurvivesReopening) {
   EXPECT_EQ(store.SignIn("carl@example.org", "secret1"), token);
   ASSERT_EQ(store.WaitingMessages(store.UserOfToken(token)).size(), 1u);
   EXPECT_EQ(store.GetSetting("news-id", "1"), "5");
+}
+
+TEST(DevStoreTest, CatalogueTopicsAreSeededOnce) {
+  auto path = TempDb("seeded.sqlite").string();
+  for (int opening = 0; opening < 2; ++opening) {
+    DevStore store;
+    ASSERT_TRUE(store.Open(path));
+    for (int64_t id : {172, 173, 174}) {
+      auto topic = store.LoadTopic(id);
+      ASSERT_TRUE(topic) << id;
+      EXPECT_EQ(topic->posts.size(), 1u) << id;
+      EXPECT_EQ(store.GetTopicInfo(id).posts, 0) << id;
+    }
+    EXPECT_EQ(store.ListTopics(10).size(), 3u);
+  }
+  // Nobody signs in as the seeded author.
+  DevStore store;
+  ASSERT_TRUE(store.Open(path));
+  int64_t user = 0;
+  EXPECT_EQ(store.CheckForumAccount("Orvelsoft Support", "support@orvelsoft.example", "", &user),
+            AccountCheck::WrongPassword);
 }
 
 TEST(DevStoreTest, BestAnswerNeedsAReplyOfThatTopic) {

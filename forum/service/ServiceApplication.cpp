@@ -6,22 +6,13 @@
 #include "forum/service/ServiceSwitches.h"
 #include "platform/win/Handles.h"
 #include "platform/win/OwnProcess.h"
+#include "platform/win/ErrorText.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
 
 constexpr DWORD kStopWaitMs = 10000;
-
-std::wstring ErrorText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? std::wstring(buffer, length) : L"Error " + std::to_wstring(code);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-  return text;
-}
 
 // "A\0B\0\0" as CreateService wants its dependencies.
 std::wstring DependencyList(const std::vector<std::wstring>& names) {
@@ -102,6 +93,7 @@ DWORD WINAPI ServiceThread(void* param) {
     (*args->execute)(*args->service);
   } catch (...) {
     // The service ends as if stopped; the service manager must not see a crash.
+    LogCaughtException(L"service thread");
   }
   return 0;
 }
@@ -118,7 +110,7 @@ ServiceApplication::ServiceApplication(ServiceDefinition definition, ExecuteHand
 bool ServiceApplication::Install(const ServiceDefinition& d, const std::wstring& program_path, std::wstring* error) {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE | SC_MANAGER_CONNECT));
   if (!manager) {
-    if (error) *error = ErrorText(GetLastError());
+    if (error) *error = SystemErrorText(GetLastError());
     return false;
   }
   std::wstring command = L"\"" + program_path + L"\"";
@@ -130,7 +122,7 @@ bool ServiceApplication::Install(const ServiceDefinition& d, const std::wstring&
   if (service) return true;
   DWORD code = GetLastError();
   if (code != ERROR_SERVICE_EXISTS) {
-    if (error) *error = ErrorText(code);
+    if (error) *error = SystemErrorText(code);
     return false;
   }
   // Installed before: point it at this program with the current settings.
@@ -140,20 +132,20 @@ bool ServiceApplication::Install(const ServiceDefinition& d, const std::wstring&
                                        d.display_name.c_str())) {
     return true;
   }
-  if (error) *error = ErrorText(GetLastError());
+  if (error) *error = SystemErrorText(GetLastError());
   return false;
 }
 
 bool ServiceApplication::Uninstall(const ServiceDefinition& d, std::wstring* error) {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) {
-    if (error) *error = ErrorText(GetLastError());
+    if (error) *error = SystemErrorText(GetLastError());
     return false;
   }
   UniqueServiceHandle service(
       OpenServiceW(manager.Get(), d.name.c_str(), DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS));
   if (!service) {
-    if (error) *error = ErrorText(GetLastError());
+    if (error) *error = SystemErrorText(GetLastError());
     return false;
   }
   SERVICE_STATUS status = {};
@@ -164,7 +156,7 @@ bool ServiceApplication::Uninstall(const ServiceDefinition& d, std::wstring* err
     }
   }
   if (!DeleteService(service.Get()) && GetLastError() != ERROR_SERVICE_MARKED_FOR_DELETE) {
-    if (error) *error = ErrorText(GetLastError());
+    if (error) *error = SystemErrorText(GetLastError());
     return false;
   }
   return true;

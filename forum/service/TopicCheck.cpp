@@ -3,7 +3,7 @@
 #include "forum/ForumConstants.h"
 #include "forum/TCheckThread.h"
 #include "platform/win/WorkerThread.h"
-#include "shell/win/ServerSettingsFile.h"
+#include "platform/win/ServerSettingsFile.h"
 
 namespace omk {
 

@@ -6,6 +6,7 @@
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
 #include "platform/win/WorkerThread.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
@@ -150,6 +151,7 @@ void CALLBACK TOrvelMendkitTip::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     self->RunCheck();
   } catch (...) {
     // A check that fails leaves the service waiting for the next start.
+    LogCaughtException(L"reply check");
   }
 }
 

@@ -77,7 +77,7 @@ TEST(ForumWithServerTest, CheckSeesReplyAndBestAnswer) {
   ASSERT_TRUE(info.complete) << checked.reply;
   ASSERT_EQ(info.topics.size(), 2u);
   EXPECT_EQ(info.topics[0].id, topic);
-  EXPECT_EQ(info.topics[0].posts, 2);
+  EXPECT_EQ(info.topics[0].posts, 1);  // the helper's reply; the question is not counted
   EXPECT_GT(info.topics[0].bestAnswerId, 0);
   EXPECT_EQ(info.topics[1].id, 987654);
   EXPECT_EQ(info.topics[1].posts, -1);

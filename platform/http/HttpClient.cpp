@@ -12,7 +12,9 @@
 #include "platform/http/InternetHandle.h"
 #include "platform/http/MultipartBody.h"
 #include "platform/http/PostRequest.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/TextCodec.h"
+#include "platform/win/ErrorText.h"
 
 namespace omk {
 
@@ -141,7 +143,26 @@ GetOptions DirectGetOptions(std::wstring agent) {
   return o;
 }
 
-HttpResult HttpGet(const std::wstring& url, const GetOptions& options) {
+namespace {
+
+// One line in the diagnostic log for a request that failed: the address
+// (secrets masked by the log) and what went wrong.
+void LogFailedRequest(const wchar_t* method, const std::wstring& url, const HttpResult& result, DWORD error) {
+  std::wstring cause;
+  if (result.status >= 400 || (result.status > 0 && result.status < 200))
+    cause = L"HTTP status " + std::to_wstring(result.status);
+  else if (result.status > 0)
+    cause = L"the reply was cut short or could not be read (HTTP status " + std::to_wstring(result.status) + L")";
+  else if (error >= INTERNET_ERROR_BASE && error <= INTERNET_ERROR_LAST)
+    cause = L"no reply, WinINet error " + std::to_wstring(error);
+  else if (error != 0)
+    cause = L"no reply: " + SystemErrorText(error);
+  else
+    cause = L"no reply";
+  LogDiagnostic(std::wstring(L"HTTP ") + method + L" " + url, cause);
+}
+
+HttpResult GetOnce(const std::wstring& url, const GetOptions& options) {
   HttpResult result;
   result.failed = true;
   UrlParts parts;
@@ -178,6 +199,15 @@ HttpResult HttpGet(const std::wstring& url, const GetOptions& options) {
     return result;
   }
   result.failed = false;
+  return result;
+}
+
+}  // namespace
+
+HttpResult HttpGet(const std::wstring& url, const GetOptions& options) {
+  SetLastError(0);
+  HttpResult result = GetOnce(url, options);
+  if (result.failed) LogFailedRequest(L"GET", url, result, GetLastError());
   return result;
 }
 
@@ -313,10 +343,14 @@ HttpResult HttpPostBody(const std::wstring& url, const std::wstring& contentType
   if (!CrackHttpUrl(url, parts)) {
     HttpResult failed;
     failed.failed = true;
+    LogDiagnostic(L"HTTP POST " + url, L"not an http or https address");
     return failed;
   }
-  if (parts.scheme == INTERNET_SCHEME_HTTPS) return WinInetPost(parts, contentType, body, options);
-  return SocketPost(parts, contentType, body, options);
+  SetLastError(0);
+  HttpResult result = parts.scheme == INTERNET_SCHEME_HTTPS ? WinInetPost(parts, contentType, body, options)
+                                                            : SocketPost(parts, contentType, body, options);
+  if (result.failed) LogFailedRequest(L"POST", url, result, GetLastError());
+  return result;
 }
 
 HttpResult HttpPost(const std::wstring& url, const std::vector<PostField>& fields, const PostOptions& options) {
@@ -337,6 +371,7 @@ HttpResult HttpPostMultipart(const std::wstring& url, const std::vector<UploadPa
       part.data = WideToUtf8(p.value);
     } else {
       if (!LoadFile(p.filePath, part.data)) {
+        LogDiagnostic(L"HTTP POST " + url, L"the file to upload cannot be read: " + p.filePath);
         HttpResult failed;
         failed.failed = true;
         return failed;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/win/Handles.h"
+
 namespace omk {
 
 std::wstring ExecutablePath() {
@@ -27,10 +29,10 @@ std::wstring ExecutableFolder() {
 std::vector<std::wstring> CommandLineArguments() {
   std::vector<std::wstring> arguments;
   int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  UniqueLocalMemory argv(CommandLineToArgvW(GetCommandLineW(), &count));
   if (!argv) return arguments;
-  for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
-  LocalFree(argv);
+  auto** list = static_cast<LPWSTR*>(argv.Get());
+  for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
   return arguments;
 }
 

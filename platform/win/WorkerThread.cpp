@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/win/Handles.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
@@ -27,6 +28,7 @@ LRESULT RunGuarded(const std::function<void()>& call) {
     if (call) call();
     return kCallRan;
   } catch (...) {
+    LogCaughtException(L"call on the user-interface thread");
     return kCallThrew;
   }
 }
@@ -134,6 +136,7 @@ DWORD WINAPI WorkerThread::ThreadProc(void* param) {
     self->Execute();
   } catch (...) {
     // The work failed; the thread still ends normally with its end event.
+    LogCaughtException(L"worker thread");
   }
   // The end event and the deletion run together on the user-interface thread,
   // so that the object's members are freed where they were used. Nothing of
@@ -142,6 +145,7 @@ DWORD WINAPI WorkerThread::ThreadProc(void* param) {
     try {
       if (self->OnTerminate) self->OnTerminate();
     } catch (...) {
+      LogCaughtException(L"worker thread's end event");
     }
     delete self;
   };

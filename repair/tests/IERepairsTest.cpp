@@ -8,10 +8,10 @@
 
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
-#include "repair/Registry.h"
-#include "repair/ResourceFile.h"
+#include "platform/win/Registry.h"
+#include "platform/win/ResourceFile.h"
 #include "repair/TIESweeper.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/WindowsFacts.h"
 #include "repair/tests/RepairRun.h"
 #include "repair/uPCFixHelper.h"
 

@@ -10,11 +10,11 @@
 
 #include "repair/DeviceInstaller.h"
 #include "repair/FixRoutines.h"
-#include "repair/HeldFile.h"
-#include "repair/Processes.h"
-#include "repair/Registry.h"
+#include "platform/win/HeldFile.h"
+#include "platform/win/Processes.h"
+#include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
-#include "repair/Services.h"
+#include "platform/win/Services.h"
 #include "repair/tests/RepairRun.h"
 #include "repair/uPCFixHelper.h"
 

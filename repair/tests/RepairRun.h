@@ -12,7 +12,7 @@
 #include "platform/win/Handles.h"
 #include "repair/RepairActions.h"
 #include "repair/uPCFixHelper.h"
-#include "repair/tests/TestSupport.h"
+#include "platform/tests/win/SystemTestSupport.h"
 
 namespace omk::test {
 

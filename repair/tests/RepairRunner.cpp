@@ -17,7 +17,7 @@
 
 #include "platform/win/Handles.h"
 #include "repair/NamespaceRepair.h"
-#include "repair/Processes.h"
+#include "platform/win/Processes.h"
 #include "repair/RepairActions.h"
 #include "repair/USysRestoreFuns.h"
 #include "repair/uPCFixHelper.h"

@@ -2,7 +2,7 @@
 // repair_runner helper under the Windows versions they branch on.
 #include <gtest/gtest.h>
 
-#include "repair/Registry.h"
+#include "platform/win/Registry.h"
 #include "repair/tests/RepairRun.h"
 
 namespace omk {

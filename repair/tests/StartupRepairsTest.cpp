@@ -12,8 +12,8 @@
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "repair/PerformanceRepairs.h"
-#include "repair/Registry.h"
-#include "repair/Services.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Services.h"
 #include "repair/TStartupHelper.h"
 #include "repair/tests/RepairRun.h"
 #include "repair/uPCFixHelper.h"
@@ -27,7 +27,7 @@ const wchar_t kSweepKey32[] = L"SOFTWARE\\WOW6432Node\\Orvelsoft\\OrvelSweepsuit
 TEST(RunSweepsuite, StartsTheProductFromThe32BitRegistrationAndWaitsForItsChild) {
   test::TempFolder folder(L"omk_sweepsuite");
   const std::wstring program = folder / L"OrvelSweepsuite.exe";
-  ASSERT_TRUE(CopyFileW(test::HelperPath(L"repair_probe.exe").c_str(), program.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(test::HelperPath(L"system_probe.exe").c_str(), program.c_str(), FALSE));
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kSweepKey);
   RegWriteString(HKEY_LOCAL_MACHINE, kSweepKey32, L"path", folder.Path());
   EXPECT_EQ(SweepsuiteFolder(), folder.Path());
@@ -262,10 +262,10 @@ TEST(SetServicesToManual, OnlyAutomaticServicesOfOtherMakersBecomeManual) {
     DWORD start;
     int expected;
   } cases[] = {
-      {L"OmkOtherMaker", test::HelperPath(L"repair_test_service.exe"), SERVICE_AUTO_START, 3},
-      {L"OmkOtherManual", test::HelperPath(L"repair_test_service.exe"), SERVICE_DISABLED, 4},
-      {L"OmkWindowsMaker", test::HelperPath(L"repair_maker_stub.exe"), SERVICE_AUTO_START, 2},
-      {L"OmkNoVersion", test::HelperPath(L"repair_probe.exe"), SERVICE_AUTO_START, 2},
+      {L"OmkOtherMaker", test::HelperPath(L"system_test_service.exe"), SERVICE_AUTO_START, 3},
+      {L"OmkOtherManual", test::HelperPath(L"system_test_service.exe"), SERVICE_DISABLED, 4},
+      {L"OmkWindowsMaker", test::HelperPath(L"system_maker_stub.exe"), SERVICE_AUTO_START, 2},
+      {L"OmkNoVersion", test::HelperPath(L"system_probe.exe"), SERVICE_AUTO_START, 2},
       {L"OmkHosted", L"C:\\windows\\system32\\svchost.exe -k omk", SERVICE_AUTO_START, 2},
   };
   // Every other service of the test machine keeps its start type afterwards.

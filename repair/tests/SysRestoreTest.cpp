@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
-#include "repair/Registry.h"
+#include "platform/win/Registry.h"
 #include "repair/USysRestoreFuns.h"
 #include "repair/tests/RepairRun.h"
 

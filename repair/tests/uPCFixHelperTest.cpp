@@ -8,8 +8,9 @@
 
 #include "platform/win/WorkerThread.h"
 #include "repair/IssueCatalogue.h"
+#include "repair/FixRoutines.h"
 #include "repair/uPCFixHelper.h"
-#include "repair/tests/TestSupport.h"
+#include "platform/tests/win/SystemTestSupport.h"
 
 namespace omk {
 namespace {
@@ -165,16 +166,15 @@ class EngineTest : public ::testing::Test {
       if (sender) rebootSeen_ = sender->NeedReboot;
       ++finished_;
     };
-    TFixObject::SetRoutinesSkippedForTest(true);
-    TFixObject::SetStepObserverForTest([this](const wchar_t* name, TFixObject& issue) {
-      Record(name, &issue);
-      if (throwIn_ == name) throw std::runtime_error("unexpected");
-      if (setRebootIn_ == name) issue.NeedReboot = true;
+    // The routines are watched, never run: no repair touches the test machine.
+    helper_->SetStepRunner([this](const FixStep& step, TFixObject& issue) {
+      Record(step.Name, &issue);
+      if (throwIn_ == step.Name) throw std::runtime_error("unexpected");
+      if (setRebootIn_ == step.Name) issue.NeedReboot = true;
+      return true;
     });
   }
   void TearDown() override {
-    TFixObject::SetStepObserverForTest(nullptr);
-    TFixObject::SetRoutinesSkippedForTest(false);
     // Let the finished workers end and free themselves before the records go.
     PumpUntil([] { return false; }, 50);
     helper_.reset();

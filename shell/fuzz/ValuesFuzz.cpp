@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/LangCodes.h"
-#include "shell/ServerSettings.h"
+#include "platform/ServerSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::wstring text;

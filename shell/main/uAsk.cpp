@@ -1,8 +1,8 @@
 #include "shell/main/uAsk.h"
 
 #include "controls/Skin.h"
-#include "repair/FormatSize.h"
-#include "repair/OpenAddress.h"
+#include "platform/FormatSize.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/PageText.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"

@@ -9,11 +9,14 @@
 #include "controls/Skin.h"
 #include "forum/uChekAssist.h"
 #include "platform/win/WorkerThread.h"
-#include "repair/FileVersionInfo.h"
+#include "platform/win/FileVersionInfo.h"
 #include "repair/IssueCatalogue.h"
-#include "repair/OpenAddress.h"
-#include "repair/Privileges.h"
+#include "platform/win/OpenAddress.h"
+#include "platform/win/Privileges.h"
 #include "shell/main/MainRestorePointUi.h"
+#include "forum/uSubmit.h"
+#include "forum/uSubmitted.h"
+#include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
 #include "shell/main/PageText.h"
@@ -25,10 +28,14 @@
 #include "shell/win/AskTask.h"
 #include "shell/win/DataFolder.h"
 #include "shell/win/Language.h"
-#include "shell/win/ServerSettingsFile.h"
+#include "platform/win/ServerSettingsFile.h"
 #include "shell/win/SettingsFiles.h"
 #include "shell/win/Startup.h"
 #include "shell/win/UChooseLang.h"
+#include "platform/TextCase.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/OwnProcess.h"
+#include "platform/VersionText.h"
 
 namespace omk {
 
@@ -46,26 +53,6 @@ constexpr COLORREF kTipAnswersWaiting = RGB(254, 108, 0);
 std::wstring FolderOf(const std::wstring& path) {
   size_t slash = path.find_last_of(L'\\');
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::vector<std::wstring> ProcessArguments() {
-  std::vector<std::wstring> result;
-  int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return result;
-  for (int i = 1; i < count; ++i) result.emplace_back(argv[i]);
-  LocalFree(argv);
-  return result;
-}
-
-std::wstring Lowered(std::wstring text) {
-  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-  return text;
-}
-
-bool FileExists(const std::wstring& path) {
-  DWORD a = GetFileAttributesW(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The "My question" button's 11 glyphs: an envelope, the later ones lit for
@@ -95,11 +82,6 @@ void StyleLink(TQuelLabel& label) {
 
 }  // namespace
 
-std::wstring MakeVersionText(const WORD version[4]) {
-  return std::to_wstring(version[0]) + L"." + std::to_wstring(version[1]) + std::to_wstring(version[2]) + L"." +
-         std::to_wstring(version[3]);
-}
-
 TFrmOMKMain::TFrmOMKMain(TMainStart start)
     : TForm(L"FrmOMKMain", nullptr, nullptr, true, kMainWindowClass), start_(std::move(start)) {
   DesignControls();
@@ -125,10 +107,11 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   Servers = LoadServerSettings(ProgramFolder);
   // 4.
   DataFolder = ResolveDataFolder(ProgramFolder, start_.app_data);
+  diagnostics_ = StartDiagnosticLog(DataFolder + kDiagnosticLogName);
   RecordDataFolder(DataFolder);
   ConfigPath = DataFolder + L"config.ini";
   // 5.
-  VersionText = MakeVersionText(FileVersion);
+  VersionText = FormatVersionText(FileVersion[0], FileVersion[1], FileVersion[2], FileVersion[3]);
   LanguageNames = ListLanguages(ProgramFolder);
   // 6.
   Config = LoadSettings(DataFolder, ProgramFolder, UserSecretCodec());
@@ -162,8 +145,8 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   // picture, so a start that shows the window at once removes the
   // post-reboot task just after it has shown (tmrtask). A start with "-ask"
   // shows nothing until the desktop is up and removes it now.
-  std::vector<std::wstring> args = start_.arguments.empty() ? ProcessArguments() : start_.arguments;
-  if (!args.empty() && Lowered(args[0]) == L"-ask") {
+  std::vector<std::wstring> args = start_.arguments.empty() ? CommandLineArguments() : start_.arguments;
+  if (!args.empty() && FoldCase(args[0]) == L"-ask") {
     tmrtaskTimer();
     tmrshow.SetEnabled(true);
   } else {
@@ -193,10 +176,12 @@ TFrmOMKMain::~TFrmOMKMain() {
   pgFix_.reset();
   pgAsk_.reset();
   pgComplete_.reset();
+  pgSubmit_.reset();
+  pgSubmitted_.reset();
+  questionHost_.reset();
   CurrentIssue = FinishedIssue = nullptr;
   fixHelper_.reset();
   catalogue_.reset();
-  if (start_.end_process_on_destroy) ExitProcess(0);
 }
 
 void TFrmOMKMain::SaveState() {
@@ -326,6 +311,9 @@ void TFrmOMKMain::ChangeLanguage(const std::wstring& name) {
     case pgFixNo:
     case pgAskNo:
     case pgCompleteNo: Page(VisiblePage())->Show(); break;
+    // Showing these again would empty what the user typed or lose the address.
+    case pgSubmitNo: pgSubmit_->Retranslate(); break;
+    case pgSubmittedNo: pgSubmitted_->Retranslate(); break;
     default: break;
   }
 }
@@ -360,7 +348,7 @@ void TFrmOMKMain::BuildSystemMenu() {
     TMenuItem& item = lang.Add(LanguageNames[i], NativeLanguageName(ProgramFolder, LanguageNames[i]));
     item.RadioItem = true;
     item.AutoCheck = true;
-    item.Checked = _wcsicmp(LanguageNames[i].c_str(), LanguageName.c_str()) == 0;
+    item.Checked = EqualsNoCase(LanguageNames[i], LanguageName);
     // Loading a language rebuilds this menu, so the load waits until the
     // click that runs inside the menu has returned.
     item.OnClick = [this, &item, i] {
@@ -390,7 +378,9 @@ TForm* TFrmOMKMain::Page(int page) const {
     case pgFixNo: return pgFix_.get();
     case pgAskNo: return pgAsk_.get();
     case pgCompleteNo: return pgComplete_.get();
-    default: return nullptr;  // the question form and the submitted page come with their unit
+    case pgSubmitNo: return pgSubmit_.get();
+    case pgSubmittedNo: return pgSubmitted_.get();
+    default: return nullptr;
   }
 }
 
@@ -425,6 +415,17 @@ void TFrmOMKMain::SwitchPage(int page) {
       if (!pgComplete_) pgComplete_ = std::make_unique<TFrmComplete>(*this, &pnlwork);
       pgComplete_->Show();
       break;
+    case pgSubmitNo:
+      if (!questionHost_) questionHost_ = std::make_unique<MainQuestionHost>(*this);
+      if (!pgSubmit_) pgSubmit_ = std::make_unique<TFrmSubmit>(*questionHost_, &pnlwork, this);
+      pgSubmit_->Show();
+      break;
+    case pgSubmittedNo:
+      // The page shows the address of the last of My questions, the topic just posted.
+      if (!questionHost_) questionHost_ = std::make_unique<MainQuestionHost>(*this);
+      if (!pgSubmitted_) pgSubmitted_ = std::make_unique<TFrmSubmitted>(*questionHost_, &pnlwork, this);
+      pgSubmitted_->Show();
+      break;
     default:
       break;
   }
@@ -436,7 +437,7 @@ int TFrmOMKMain::ShowMsgBox(const std::wstring& text, const std::wstring& captio
 }
 
 void TFrmOMKMain::SeekAnswers(const std::wstring&) {
-  if (FileExists(AidmatePath)) {
+  if (IsRegularFile(AidmatePath)) {
     ShellExecuteW(nullptr, L"open", AidmatePath.c_str(), (Servers.assist_site + L"new-topic").c_str(), nullptr,
                   SW_SHOWNORMAL);
     return;
@@ -526,11 +527,12 @@ void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
                                 : MessageBoxW(Handle(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) {
       bool restarting = Restart ? Restart() : RestartWindows();
-      // From the timer the process ends at once (Windows ends it otherwise):
-      // what the user changed and posted this run is saved first.
+      // From the timer the program ends now (Windows would end it
+      // otherwise): what the user changed and posted this run is saved
+      // first, in case Windows is quicker than the message loop.
       if (restarting && fromTimer) {
         SaveState();
-        if (start_.end_process_on_destroy) ExitProcess(0);
+        PostQuitMessage(0);
       }
       return;
     }

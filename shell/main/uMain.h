@@ -25,9 +25,10 @@
 #include "controls/Timer.h"
 #include "forum/MyQuestions.h"
 #include "platform/IniText.h"
+#include "platform/win/DiagnosticLogFile.h"
 #include "repair/PerformanceRepairs.h"
 #include "repair/uPCFixHelper.h"
-#include "shell/ServerSettings.h"
+#include "platform/ServerSettings.h"
 #include "shell/Settings.h"
 
 namespace omk {
@@ -37,6 +38,9 @@ class TFrmProblem;
 class TFrmFix;
 class TFrmAsk;
 class TFrmComplete;
+class TFrmSubmit;
+class TFrmSubmitted;
+class MainQuestionHost;
 
 enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo };
 
@@ -45,10 +49,16 @@ struct TMainStart {
   std::wstring program_folder;  // with trailing backslash; empty: the executable's folder
   std::vector<std::wstring> arguments;  // the command line after the program; empty: the process's
   std::wstring app_data;                // the user's application data folder; empty: the system's
-  bool end_process_on_destroy = true;   // tests keep their process
 };
 
+// The diagnostic log in the data folder.
+constexpr wchar_t kDiagnosticLogName[] = L"Diagnostics.log";
+
 class TFrmOMKMain : public TForm {
+  // The diagnostic log of this run; declared first so that it ends last,
+  // after everything that may write to it.
+  std::unique_ptr<DiagnosticLogFile> diagnostics_;
+
  public:
   explicit TFrmOMKMain(TMainStart start = {});
   ~TFrmOMKMain() override;
@@ -94,7 +104,7 @@ class TFrmOMKMain : public TForm {
   void ChangeLanguage(const std::wstring& name);
   void BuildSystemMenu();
   // "Seek Answers" and the question page's "No": the assistance client
-  // when it is installed, else the question form.
+  // when it is installed, else the question form (page 4).
   void SeekAnswers(const std::wstring& page_address);
 
   // Seams for tests: the system's restart question and the restart itself.
@@ -168,13 +178,14 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<TFrmFix> pgFix_;
   std::unique_ptr<TFrmAsk> pgAsk_;
   std::unique_ptr<TFrmComplete> pgComplete_;
+  // What the question pages use of this window; made with them.
+  std::unique_ptr<MainQuestionHost> questionHost_;
+  std::unique_ptr<TFrmSubmit> pgSubmit_;
+  std::unique_ptr<TFrmSubmitted> pgSubmitted_;
   bool assistQueryRunning_ = false;
   bool askTaskRemoved_ = false;  // or replaced by this run's own task
   // Shared with the running message query, which may end after this window.
   std::shared_ptr<TFrmOMKMain*> self_ = std::make_shared<TFrmOMKMain*>(this);
 };
-
-// The version text: major "." minor release "." build (1.4.6.65 gives 1.46.65).
-std::wstring MakeVersionText(const WORD version[4]);
 
 }  // namespace omk

@@ -4,11 +4,12 @@
 
 #include "controls/Picture.h"
 #include "controls/Skin.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/CompanionPicture.h"
 #include "shell/main/PageText.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "platform/win/FileSystem.h"
 
 namespace omk {
 
@@ -38,10 +39,6 @@ void StyleBottomButton(TQuelButton& b, const wchar_t* caption) {
   b.SetCaption(caption);
 }
 
-bool IsFile(const std::wstring& path) {
-  DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
 }  // namespace
 
 TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProblem", host, &main), main_(main) {
@@ -130,7 +127,7 @@ void TFrmProblem::PageShow() {
 void TFrmProblem::ShowIssue() {
   TFixObject* issue = main_.CurrentIssue;
   if (!issue || !main_.FixHelper()) return;
-  if (IsFile(issue->ImageFile)) {
+  if (IsRegularFile(issue->ImageFile)) {
     Bitmap32 picture = LoadPicture(issue->ImageFile);
     if (issue->ImageCount == 1) {
       if (picture.Empty()) return;  // an unreadable single picture ends here

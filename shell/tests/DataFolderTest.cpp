@@ -6,7 +6,7 @@
 
 #include "platform/win/Handles.h"
 #include "shell/tests/TempFolder.h"
-#include "shell/win/ServerSettingsFile.h"
+#include "platform/win/ServerSettingsFile.h"
 
 namespace omk {
 namespace {

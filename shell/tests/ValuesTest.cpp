@@ -4,7 +4,7 @@
 #include <map>
 
 #include "shell/LangCodes.h"
-#include "shell/ServerSettings.h"
+#include "platform/ServerSettings.h"
 
 namespace omk {
 namespace {

@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "platform/tests/win/WinePath.h"
 #include "platform/win/Handles.h"
 
 namespace omk::test {
-
-inline std::wstring WinePath(const char* linux_path) {
-  std::wstring path = L"Z:";
-  for (const char* p = linux_path; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-  return path;
-}
 
 inline std::wstring StageFile(const wchar_t* file) { return WinePath(OMK_STAGE_DIR_LINUX) + L"\\" + file; }
 

@@ -5,6 +5,8 @@
 #include "shell/win/ComTaskService2.h"
 #include "shell/win/Startup.h"
 #include "shell/win/TaskScheduler1.h"
+#include "platform/win/FileSystem.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 
@@ -17,12 +19,6 @@ namespace {
 constexpr DWORD kRunOnlyIfLoggedOn = 8192;  // TASK_FLAG_RUN_ONLY_IF_LOGGED_ON
 
 std::wstring JobFileName() { return std::wstring(kAskTaskName) + L".job"; }
-
-bool IsExistingFile(const std::wstring& path) {
-  if (path.empty()) return false;
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring FolderWithDelimiter(const std::wstring& path) {
   size_t slash = path.find_last_of(L"\\/");
@@ -38,7 +34,7 @@ LocalDateTime Now() {
 }  // namespace
 
 std::wstring AskTaskProgram(const std::wstring& program_path) {
-  return IsExistingFile(program_path) ? program_path : ExecutablePath();
+  return IsRegularFile(program_path) ? program_path : ExecutablePath();
 }
 
 bool CreateAskTask2(TaskService2& service, const std::wstring& program_path, const std::wstring& arguments,
@@ -91,6 +87,7 @@ bool CreateAskTask(const std::wstring& program_path, const std::wstring& argumen
     if (IsWindows10OrLater()) return CreateAskTask2(ProcessTaskService2(), program_path, arguments, Now());
     return CreateAskTask1(program_path, arguments);
   } catch (...) {
+    LogCaughtException(L"creating the post-restart task");
     return false;
   }
 }
@@ -103,6 +100,7 @@ void RemoveAskTask() {
       RemoveAskTask1();
     }
   } catch (...) {
+    LogCaughtException(L"removing the post-restart task");
   }
 }
 

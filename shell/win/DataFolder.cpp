@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
-#include "repair/FileSystem.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 
@@ -16,11 +16,6 @@ namespace {
 std::wstring WithBackslash(std::wstring folder) {
   if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
   return folder;
-}
-
-bool IsFolder(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Creates the folder with every missing parent.

@@ -6,6 +6,7 @@
 #include "platform/win/Handles.h"
 #include "platform/win/TextFile.h"
 #include "shell/LangCodes.h"
+#include "platform/win/FileSystem.h"
 
 namespace omk {
 
@@ -34,11 +35,6 @@ std::wstring LanguageFilePath(const std::wstring& program_folder, const std::wst
   return WithBackslash(program_folder) + L"Languages\\" + name + L".ini";
 }
 
-bool IsFile(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // "LangCode" and "NativeLanguage" are read through the profile functions.
 std::wstring ProfileValue(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                           const std::wstring& default_text) {
@@ -63,7 +59,7 @@ const IniText* LangReader() {
   if (!s.reader && !s.reader_tried && !s.active_file.empty()) {
     s.reader_tried = true;
     auto reader = std::make_unique<IniText>();
-    if (IsFile(s.active_file) && LoadIniTextFile(s.active_file, *reader)) s.reader = std::move(reader);
+    if (IsRegularFile(s.active_file) && LoadIniTextFile(s.active_file, *reader)) s.reader = std::move(reader);
   }
   return s.reader.get();
 }
@@ -110,7 +106,7 @@ std::vector<std::wstring> ListLanguages(const std::wstring& program_folder) {
 
 std::wstring NativeLanguageName(const std::wstring& program_folder, const std::wstring& name) {
   const std::wstring file = LanguageFilePath(program_folder, name);
-  if (!IsFile(file)) return name;
+  if (!IsRegularFile(file)) return name;
   return ProfileValue(file, L"Lang", L"NativeLanguage", name);
 }
 
@@ -119,7 +115,7 @@ std::wstring DetectLanguage(const std::wstring& program_folder, const std::vecto
   const std::wstring id = LanguageIdText(ui_language);
   for (const auto& name : names) {
     const std::wstring file = LanguageFilePath(program_folder, name);
-    if (!IsFile(file)) continue;
+    if (!IsRegularFile(file)) continue;
     if (LangCodeListServes(ProfileValue(file, L"Translation", L"LangCode", L""), id)) return name;
   }
   return L"";
@@ -134,12 +130,12 @@ void LoadLanguage(const std::wstring& program_folder, const std::wstring& name, 
   std::wstring asked = LanguageFilePath(program_folder, name);
   if (language_file) *language_file = asked;
   std::wstring active;
-  if (IsFile(asked)) {
+  if (IsRegularFile(asked)) {
     active = asked;
     if (language_name) *language_name = name;
   } else {
     active = LanguageFilePath(program_folder, L"English");
-    if (!IsFile(active)) {
+    if (!IsRegularFile(active)) {
       if (box) {
         box(kLanguageMissingText, L"Error");
       } else {

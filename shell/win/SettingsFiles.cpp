@@ -2,6 +2,7 @@
 
 #include "platform/win/ProfileIni.h"
 #include "platform/win/Secrets.h"
+#include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
@@ -65,6 +66,7 @@ bool SaveSettings(const Settings& s, const std::wstring& data_folder, const std:
     try {
       notification_step();
     } catch (...) {
+      LogCaughtException(L"notification service at exit");
       ok = false;
     }
   }

@@ -1,4 +1,5 @@
 #include "shell/win/TaskScheduler1.h"
+#include "platform/TextCase.h"
 
 #include <lmcons.h>
 #include <objidl.h>
@@ -23,8 +24,7 @@ ITaskScheduler* Scheduler() {
 
 // The scheduler names work items by their file name without ".job".
 std::wstring ItemName(const std::wstring& name) {
-  static const wchar_t kExtension[] = L".job";
-  if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, kExtension) == 0) {
+  if (name.size() > 4 && EndsWithNoCase(name, L".job")) {
     return name.substr(0, name.size() - 4);
   }
   return name;

@@ -99,6 +99,11 @@ void LocalHttpServer::SetReply(std::string raw) {
 
 void LocalHttpServer::SetOkReply(const std::string& body) { SetReply(OkReply(body)); }
 
+void LocalHttpServer::QueueReplies(std::vector<std::string> raws) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queued_.assign(raws.begin(), raws.end());
+}
+
 void LocalHttpServer::SetStallingReply(std::string raw) {
   std::lock_guard<std::mutex> lock(mutex_);
   reply_ = std::move(raw);
@@ -140,6 +145,11 @@ void LocalHttpServer::Serve(SOCKET client) {
     requests_.push_back(request);
     reply = reply_;
     stall = stall_;
+    if (!queued_.empty()) {
+      reply = queued_.front();
+      queued_.pop_front();
+      stall = false;
+    }
     if (echo_) {
       const size_t start = request.find(' ');
       const size_t end = request.find(' ', start + 1);
@@ -153,6 +163,8 @@ void LocalHttpServer::Serve(SOCKET client) {
   shutdown(client, SD_SEND);
   closesocket(client);
 }
+
+std::string OkReplyBytes(const std::string& body) { return OkReply(body); }
 
 int UnusedPort() {
   EnsureWinsock();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,9 @@ class LocalHttpServer {
 
   // The raw bytes sent to every request, after which the connection closes.
   void SetReply(std::string raw);
+  // The raw bytes for the next requests, one each in turn; after them the
+  // reply set otherwise.
+  void QueueReplies(std::vector<std::string> raws);
   // A complete 200 reply with Content-Length and this body.
   void SetOkReply(const std::string& body);
   // Sends raw (possibly nothing) and then holds the connection open, silent,
@@ -49,9 +53,13 @@ class LocalHttpServer {
   std::vector<std::thread> clients_;
   std::vector<std::string> requests_;
   std::string reply_;
+  std::deque<std::string> queued_;
   bool stall_ = false;
   bool echo_ = false;
 };
+
+// A complete 200 reply with Content-Length and this body.
+std::string OkReplyBytes(const std::string& body);
 
 // A port on 127.0.0.1 where nothing listens.
 int UnusedPort();

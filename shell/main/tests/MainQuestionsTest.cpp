@@ -162,6 +162,13 @@ TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {
     main_.reset();
   }
   EXPECT_EQ(server_.Requests().size(), std::size(replies));
+  // The failed request (the error status) is in the diagnostic log with its
+  // cause; the token never is.
+  const std::string log = install_.ReadData(kDiagnosticLogName);
+  EXPECT_NE(log.find("HTTP GET "), std::string::npos) << log;
+  EXPECT_NE(log.find("HTTP status 500"), std::string::npos) << log;
+  EXPECT_NE(log.find("token=***"), std::string::npos) << log;
+  EXPECT_EQ(log.find("tok-1"), std::string::npos) << log;
 }
 
 TEST_F(MainQuestions, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsEnd) {

@@ -19,6 +19,7 @@
 #include "shell/main/tests/TestInstall.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "repair/FixRoutines.h"
 
 namespace omk {
 namespace {
@@ -68,14 +69,14 @@ struct FakeSystemRestore {
 class MainRepairStart : public testing::Test {
  protected:
   void SetUp() override {
-    TFixObject::SetRoutinesSkippedForTest(true);
     main_ = std::make_unique<TFrmOMKMain>(install_.Start());
+    // The repairs' routines are not run: no repair touches the test machine.
+    main_->FixHelper()->SetStepRunner([](const FixStep&, TFixObject&) { return true; });
     main_->Show();
   }
   void TearDown() override {
     main_.reset();
     SetRestoreCallsForTest({});
-    TFixObject::SetRoutinesSkippedForTest(false);
     SetActiveLanguageFile(L"");
   }
   TFixObject* IssueOfType(TIssueType type) {

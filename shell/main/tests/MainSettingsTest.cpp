@@ -13,7 +13,7 @@
 
 #include "platform/win/Handles.h"
 #include "platform/win/Secrets.h"
-#include "repair/WindowsFacts.h"
+#include "platform/win/WindowsFacts.h"
 #include "shell/main/tests/TestInstall.h"
 #include "shell/main/uMain.h"
 #include "shell/win/DataFolder.h"

@@ -12,7 +12,7 @@
 
 #include "controls/tests/TestForm.h"
 #include "controls/Picture.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/CompanionPicture.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uHome.h"
@@ -100,13 +100,6 @@ TEST_F(MainWindow, StartsOnTheHomePageWithItsControlsInPlace) {
   EXPECT_EQ(main_->lblver.Caption(), L"Current Version: " + main_->VersionText);
   EXPECT_EQ(main_->LanguageName, L"English");
   EXPECT_EQ(main_->DataFolder, install_.DataFolder());
-}
-
-TEST(VersionText, MinorAndReleaseRunTogether) {
-  const WORD v[4] = {1, 4, 6, 65};
-  EXPECT_EQ(MakeVersionText(v), L"1.46.65");
-  const WORD w[4] = {2, 0, 12, 7};
-  EXPECT_EQ(MakeVersionText(w), L"2.012.7");
 }
 
 TEST_F(MainWindow, HomeListsEveryIssueInCatalogueOrderWithTranslatedTitles) {
@@ -295,6 +288,9 @@ TEST_F(MainWindow, RestartAfterTheHeldFinishSavesBeforeTheProcessEnds) {
   main_->tmrdelay.Tick();
   EXPECT_NE(install_.DataText(L"Tip.ini").find(L"Posted before the restart"), std::wstring::npos);
   EXPECT_NE(install_.DataText(L"Config.ini").find(L"Lang=English"), std::wstring::npos);
+  // ... and the program's message loop is told to end.
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   RemoveAskTask();
 }
 

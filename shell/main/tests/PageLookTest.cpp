@@ -11,7 +11,7 @@
 
 #include "controls/Canvas32.h"
 #include "controls/tests/TestForm.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/ProgramIcon.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uFix.h"

@@ -19,7 +19,11 @@
 #include "controls/Picture.h"
 #include "controls/tests/TestForm.h"
 #include "platform/win/Handles.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
+#include "forum/uNotice.h"
+#include "forum/uRePass.h"
+#include "forum/uSubmit.h"
+#include "shell/main/MainQuestionHost.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
 #include "shell/main/tests/ShownMainWindow.h"
@@ -162,6 +166,38 @@ class PageScreenshots : public ShownMainWindow {
     main_->SwitchPage(pgCompleteNo);
     KeepPage(language, L"complete");
 
+    // The question form with a screenshot and a question typed, the
+    // submitted page, and the form's two dialogs over the main window.
+    main_->SwitchPage(pgSubmitNo);
+    auto& form = *static_cast<TFrmSubmit*>(main_->Page(pgSubmitNo));
+    Bitmap32 region(320, 200, ArgbOf(255, 30, 90, 160));
+    region.FillRect({40, 30, 200, 120}, ArgbOf(255, 250, 250, 250));
+    form.SetScreenshot(region);
+    form.DisplayName = L"desktop.png";
+    form.edtuser.SetText(L"ann_b");
+    form.edtemail.SetText(L"ann@example.org");
+    form.edttitle.SetText(L"No sound after the update");
+    form.mmo1.SetText(L"Since yesterday's update the speakers stay silent.\r\nThe volume mixer shows no device.");
+    KeepPage(language, L"question-form");
+    form.RemoveScreenshot();
+    main_->Questions->AddQuestion(L"No sound after the update", 4711);
+    main_->SwitchPage(pgSubmittedNo);
+    KeepPage(language, L"submitted");
+    MainQuestionHost host(*main_);
+    auto keepDialog = [&](TQuestionDialog& dialog, const wchar_t* page) {
+      dialog.OnShown = [&, page](TQuestionDialog& shown) {
+        ProcessMessages();
+        Keep(language, page, CaptureOver(main_->Handle(), shown.Handle()));
+        PostMessageW(shown.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+      };
+      dialog.Execute();
+    };
+    TFrmNotice notice(host, main_->Questions->Items().back()->TipUrl, L"ann_b", L"K4B7Q1");
+    keepDialog(notice, L"notice");
+    TFrmRePass again(host, L"ann_b");
+    again.edtpwd.SetText(L"secret");
+    keepDialog(again, L"password-again");
+
     // The system menu, open under its caption button.
     main_->SwitchPage(pgHomeNo);
     bool shot = false;
@@ -207,7 +243,7 @@ TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
   GetClientRect(main_->Handle(), &client);
   for (const auto& [code, pages] : shots_) {
     const std::string lang(code.begin(), code.end());
-    EXPECT_EQ(pages.size(), 11u) << lang;
+    EXPECT_EQ(pages.size(), 15u) << lang;
     for (const auto& [page, picture] : pages) {
       const std::string name = lang + "/" + std::string(page.begin(), page.end());
       EXPECT_GT(ColourCount(picture), 64u) << name << " looks blank";
@@ -224,7 +260,8 @@ TEST_F(PageScreenshots, EveryPageInEveryLanguage) {
     }
   }
   // The same page in another language shows other text.
-  for (const wchar_t* page : {L"home", L"problem", L"fix", L"question-memory", L"complete"}) {
+  for (const wchar_t* page : {L"home", L"problem", L"fix", L"question-memory", L"complete", L"question-form",
+                              L"submitted", L"notice", L"password-again"}) {
     const Bitmap32& english = shots_[L"en"][page];
     for (const wchar_t* code : {L"de", L"ru"}) {
       EXPECT_GT(DifferingPixels(english, shots_[code][page], {0, 0, english.Width(), english.Height()}), 200)

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/win/Handles.h"
-#include "repair/OpenAddress.h"
+#include "platform/win/OpenAddress.h"
 #include "shell/main/tests/TestInstall.h"
 #include "shell/main/uMain.h"
 #include "shell/tests/WinTestSupport.h"

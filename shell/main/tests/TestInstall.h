@@ -50,8 +50,9 @@ inline std::wstring FileText(const TempFolder& folder, const std::wstring& name)
 class TestInstall {
  public:
   // assistHost: the assistance interface and community site root (ending in
-  // "/"); empty: a port where nothing listens.
-  explicit TestInstall(std::wstring assistHost = L"")
+  // "/"); forumHost: the help forum's base address (no trailing "/"); empty:
+  // a port where nothing listens.
+  explicit TestInstall(std::wstring assistHost = L"", std::wstring forumHost = L"")
       : program_(UniqueName(L"omk_main_prog").c_str()), appData_(UniqueName(L"omk_main_appdata").c_str()) {
     const std::wstring stage = WinePath(OMK_STAGE_DIR_LINUX);
     CopyFolder(stage + L"\\Languages", program_.Path() + L"Languages");
@@ -59,7 +60,8 @@ class TestInstall {
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedPort());
     const std::string assist =
         assistHost.empty() ? nowhere + "/" : std::string(assistHost.begin(), assistHost.end());
-    program_.Write(L"Servers.ini", "[Addresses]\r\nWebSite=" + nowhere + "\r\nHelpForum=" + nowhere +
+    const std::string forum = forumHost.empty() ? nowhere : std::string(forumHost.begin(), forumHost.end());
+    program_.Write(L"Servers.ini", "[Addresses]\r\nWebSite=" + nowhere + "\r\nHelpForum=" + forum +
                                        "\r\nAdHost=" + nowhere + "\r\nAssistInterface=" + assist +
                                        "\r\nAssistSite=" + assist + "ask/\r\n");
   }
@@ -96,7 +98,6 @@ class TestInstall {
     start.program_folder = program_.Path();
     start.app_data = appData_.Path();
     start.arguments = std::move(arguments);
-    start.end_process_on_destroy = false;
     return start;
   }
 

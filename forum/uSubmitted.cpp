@@ -1,0 +1,109 @@
+#include "forum/uSubmitted.h"
+
+#include "controls/Skin.h"
+#include "forum/QuestionHost.h"
+#include "platform/win/Favorites.h"
+#include "platform/win/OpenAddress.h"
+
+namespace omk {
+
+namespace {
+constexpr COLORREF kDarkText = RGB(56, 56, 56);
+
+void StylePlain(TQuelLabel& label) {
+  label.SetTransparent(true);
+  label.Font.Color = kDarkText;
+  label.SetFontOver(label.Font);
+  label.SetFontDown(label.Font);
+  label.SetSupportMouseOverDown(false);
+}
+
+void StyleButton(TQuelButton& b, const wchar_t* skin, COLORREF text, const wchar_t* caption) {
+  b.ImgBtn = LoadSkin(skin);
+  b.ImgBtn2x = LoadSkin2x(skin);
+  b.BtnSplit = {8, 0, 32, 0};
+  b.SetTransparent(true);
+  for (TFont* f : b.StateFonts()) {
+    f->Style = fsBold;
+    f->Color = text;
+    f->Size = 9;  // base size plus its tag of 1
+  }
+  b.Tag = 1;
+  b.SetCaption(caption);
+}
+}  // namespace
+
+TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TComponent* owner)
+    : TForm(L"FrmSubmitted", parentPanel, owner), host_(host) {
+  SetBounds(0, 0, 869, 458);
+  Color = RGB(249, 245, 244);
+  img1.SetBounds(364, 24, 141, 138);
+  img1.SetPicture(LoadSkin(L"SOLVED_BADGE"), LoadSkin2x(L"SOLVED_BADGE"));
+  for (TQuelLabel* l : {&lblhint, &lblwait, &lblurltitle, &lbltrack}) StylePlain(*l);
+  lblhint.SetBounds(22, 176, 825, 28);
+  lblhint.SetAlignment(taCenter);
+  lblhint.Font.Style = fsBold;
+  lblhint.Font.Size = 10;  // base size plus its tag of 2
+  lblhint.Tag = 2;
+  lblhint.Font.Color = RGB(49, 109, 30);
+  lblhint.SetFontOver(lblhint.Font);
+  lblhint.SetFontDown(lblhint.Font);
+  lblhint.SetCaption(L"Your problem topic has been successfully submitted.");
+  lblwait.SetBounds(22, 208, 825, 22);
+  lblwait.SetAlignment(taCenter);
+  lblwait.SetCaption(L"Please wait with patience. Normally, you can get solution from us within 1 business day.");
+  lblurltitle.SetBounds(30, 252, 150, 22);
+  lblurltitle.SetAlignment(taRightJustify);
+  lblurltitle.SetCaption(L"Topic URL:");
+  lblurl.SetBounds(186, 252, 660, 22);
+  lblurl.SetTransparent(true);
+  lblurl.ShowAccelChar = false;
+  lblurl.Font.Color = RGB(26, 102, 162);
+  TFont over = lblurl.Font;
+  over.Color = RGB(13, 162, 231);
+  over.Style |= fsUnderline;
+  lblurl.SetFontOver(over);
+  lblurl.SetFontDown(over);
+  lblurl.Cursor = IDC_HAND;
+  lblurl.OnClick = [this] { lblurlClick(); };
+  btnfavorite.SetBounds(186, 282, 260, 32);
+  StyleButton(btnfavorite, L"BUTTON_SECONDARY", kDarkText, L"Add your Topic to Favorite");
+  btnfavorite.OnClick = [this] { btnfavoriteClick(); };
+  lbltrack.SetBounds(60, 328, 750, 60);
+  lbltrack.SetWordBreak(true);
+  lbltrack.SetCaption(
+      L"By viewing \u201CMy question\u201D at the upper right corner, you can track your history of submitted topics. "
+      L"The color will change once new replies available.");
+  pnlbottom.SetBounds(0, 404, 869, 54);
+  pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
+  btnback.SetBounds(16, 13, 140, 34);
+  StyleButton(btnback, L"BUTTON_PRIMARY", RGB(255, 255, 255), L"Back");
+  btnback.OnClick = [this] { btnbackClick(); };
+  OnShow = [this] { PageShow(); };
+  Loaded();
+}
+
+void TFrmSubmitted::Retranslate() { host_.TranslateWindow(*this, L"FrmSubmitted", false); }
+
+void TFrmSubmitted::PageShow() {
+  // The topic just posted is the last of My questions.
+  const std::wstring address = host_.LastQuestionAddress();
+  if (!address.empty()) lblurl.SetCaption(address);
+  Retranslate();
+}
+
+void TFrmSubmitted::lblurlClick() { OpenOutsideAddress(host_.MainHandle(), lblurl.Caption()); }
+
+void TFrmSubmitted::btnfavoriteClick() {
+  const std::wstring address = lblurl.Caption();
+  if (address.empty()) return;
+  // What the shell answers is not looked at: it asks the user itself.
+  if (AddFavorite)
+    AddFavorite(address);
+  else
+    AddToFavorites(address);
+}
+
+void TFrmSubmitted::btnbackClick() { host_.SwitchPage(kHomePage); }
+
+}  // namespace omk
