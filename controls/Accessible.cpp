@@ -51,6 +51,8 @@ class ClientAccessible final : public IAccessible {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!Control()) return CO_E_OBJNOTCONNECTED;
+    HWND up = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd_) : nullptr;
+    if (up) return AccessibleObjectFromWindow(up, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch, reinterpret_cast<void**>(parent));
     return AccessibleObjectFromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
@@ -60,10 +62,16 @@ class ClientAccessible final : public IAccessible {
     *count = w->AccessibleCount();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** child) override {
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT id, IDispatch** child) override {
     if (!child) return E_POINTER;
     *child = nullptr;
-    return S_FALSE;  // every child is a simple element
+    if (id.vt != VT_I4 || id.lVal == CHILDID_SELF) return E_INVALIDARG;
+    TWinControl::AccessibleInfo info;
+    HRESULT hr = Info(id, info);
+    if (FAILED(hr)) return hr;
+    if (!info.window) return S_FALSE;  // a simple element
+    return AccessibleObjectFromWindow(info.window, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                      reinterpret_cast<void**>(child));
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
     return Text(id, name, &TWinControl::AccessibleInfo::name);
@@ -96,7 +104,25 @@ class ClientAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
     VariantInit(focus);
-    return S_FALSE;
+    TWinControl* w = Control();
+    if (!w) return CO_E_OBJNOTCONNECTED;
+    int at = -2;
+    try {
+      at = w->AccessibleFocus();
+    } catch (...) {
+      return E_FAIL;
+    }
+    if (at < -1) return S_FALSE;  // the focus is elsewhere
+    focus->vt = VT_I4;
+    focus->lVal = at + 1;         // CHILDID_SELF for the window itself
+    if (at >= 0) {
+      IDispatch* child = nullptr;
+      if (get_accChild(*focus, &child) == S_OK && child) {
+        focus->vt = VT_DISPATCH;
+        focus->pdispVal = child;
+      }
+    }
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;

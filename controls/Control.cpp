@@ -83,6 +83,19 @@ void TControl::SetVisible(bool visible) {
   if (parent_) parent_->Invalidate();
 }
 
+bool TControl::Showing() const {
+  for (const TControl* c = this; c && c->Parent(); c = c->Parent())
+    if (!c->Visible()) return false;
+  return true;
+}
+
+bool TControl::CanFocus() const {
+  if (!TabStop() || !Showing()) return false;
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Enabled()) return false;
+  return true;
+}
+
 void TControl::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

@@ -48,6 +48,26 @@ class TControl : public TComponent {
   virtual void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
+  // Visible, with every parent below the top-level window: what the user
+  // sees whenever that window shows.
+  bool Showing() const;
+
+  // Keyboard focus. Tab and Shift+Tab move between the tab stops of a
+  // window in reading order (see FocusOrder.h). By default lightweight
+  // controls are tab stops when they act on a click (buttons, links,
+  // clickable pictures) and windowed controls when they take the keyboard;
+  // SetTabStop decides otherwise.
+  bool TabStop() const { return tabStop_ >= 0 ? tabStop_ != 0 : DefaultTabStop(); }
+  void SetTabStop(bool tabStop) { tabStop_ = tabStop ? 1 : 0; }
+  // A tab stop that is showing and enabled.
+  bool CanFocus() const;
+  // Gives the control the keyboard focus (a lightweight control: its
+  // parent's window takes the focus and marks the control).
+  virtual void SetFocus() {}
+  virtual bool Focused() const { return false; }
+  // The control this one names for screen readers (a label naming a list);
+  // null for none.
+  virtual TControl* LabelFor() const { return nullptr; }
 
   virtual std::wstring Caption() const { return {}; }
   virtual void SetCaption(const std::wstring&) {}
@@ -63,6 +83,7 @@ class TControl : public TComponent {
  protected:
   // After the pixel bounds changed (move, size, DPI).
   virtual void BoundsChanged() {}
+  virtual bool DefaultTabStop() const { return false; }
   friend class TWinControl;
 
  private:
@@ -73,6 +94,7 @@ class TControl : public TComponent {
   bool enabled_ = true;
   std::wstring hint_;
   bool showHint_ = false;
+  int tabStop_ = -1;  // -1: DefaultTabStop
 };
 
 }  // namespace omk

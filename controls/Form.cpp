@@ -3,9 +3,23 @@
 #include <algorithm>
 
 #include "controls/Dpi.h"
+#include "controls/FocusOrder.h"
+#include "controls/GraphicControl.h"
+#include "controls/NativeControl.h"
 #include "platform/DiagnosticLog.h"
 
 namespace omk {
+
+namespace {
+// Whether window is a visible, enabled descendant of root, whether or not
+// root itself is visible yet (it is activated while it is being shown).
+bool ShownWithin(HWND root, HWND window) {
+  if (!IsChild(root, window) || !IsWindowEnabled(window)) return false;
+  for (HWND h = window; h && h != root; h = GetParent(h))
+    if (!(GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE)) return false;
+  return true;
+}
+}  // namespace
 
 TForm::TForm(std::wstring name, TWinControl* host, TComponent* owner, bool dropShadow, const wchar_t* windowClass)
     : TWinControl(host, std::move(name), owner) {
@@ -95,6 +109,8 @@ void TForm::Show() {
   }
   UpdateWindow(Handle());
   if (OnShow) OnShow();
+  // After OnShow, which may show or hide the page's controls.
+  if (Parent()) FocusFirstControl();
 }
 
 void TForm::Hide() {
@@ -207,17 +223,143 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case WM_KEYDOWN:
-      if (OnKeyDown) {
-        bool handled = false;
-        OnKeyDown(wParam, handled);
-        if (handled) return 0;
+    case WM_ACTIVATE:
+      if (Parent()) break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && (focus == Handle() || IsChild(Handle(), focus))) focusOnActivation_ = focus;
+        break;
       }
-      break;
+      if (HIWORD(wParam)) break;  // minimized
+      if (HWND to = focusOnActivation_; to && (to == Handle() || ShownWithin(Handle(), to))) {
+        ::SetFocus(to);
+        return 0;
+      }
+      ::SetFocus(Handle());
+      FocusFirstControl();
+      return 0;
     default:
       break;
   }
   return TWinControl::HandleMessage(msg, wParam, lParam);
+}
+
+const TForm* TForm::RootForm() const {
+  const TForm* root = this;
+  for (const TForm* up = ParentForm(); up; up = up->ParentForm()) root = up;
+  return root;
+}
+
+TForm* TForm::RootForm() { return const_cast<TForm*>(static_cast<const TForm*>(this)->RootForm()); }
+
+bool TForm::FocusCuesShown() const { return RootForm()->cuesShown_; }
+
+void TForm::ShowFocusCues() {
+  TForm* root = RootForm();
+  if (root->cuesShown_) return;
+  root->cuesShown_ = true;
+  if (TControl* focused = root->FocusedControl()) focused->Invalidate();
+}
+
+TControl* TForm::FocusedControl() const {
+  if (!Handle()) return nullptr;
+  for (HWND h = GetFocus(); h; h = GetParent(h)) {
+    if (h != Handle() && !IsChild(Handle(), h)) return nullptr;
+    if (auto* w = dynamic_cast<TWinControl*>(Window::FromHandle(h))) {
+      if (TQuelUIGraphicControl* child = w->FocusedChild()) return child;
+      return w;
+    }
+    if (TNativeControl* n = TNativeControl::FromHandle(h)) return n;
+  }
+  return nullptr;
+}
+
+bool TForm::SelectNext(bool forward) {
+  std::vector<TControl*> stops = TabStopsOf(*this);
+  if (stops.empty()) return false;
+  const size_t n = stops.size();
+  auto at = std::find(stops.begin(), stops.end(), FocusedControl());
+  size_t next = forward ? 0 : n - 1;
+  if (at != stops.end()) {
+    size_t i = static_cast<size_t>(at - stops.begin());
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  stops[next]->SetFocus();
+  return true;
+}
+
+void TForm::FocusFirstControl() {
+  TControl* target = ActiveControl && ActiveControl->CanFocus() ? ActiveControl : nullptr;
+  if (!target) {
+    std::vector<TControl*> stops = TabStopsOf(*this);
+    if (!stops.empty()) target = stops.front();
+  }
+  if (target) target->SetFocus();
+}
+
+namespace {
+// The showing, enabled lightweight control below parent that Enter
+// (Default) or Escape (Cancel) clicks.
+TQuelUIGraphicControl* FindKeyButton(const TWinControl& parent, bool cancel) {
+  for (TControl* c : parent.Children()) {
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c); g && (cancel ? g->Cancel : g->Default)) return g;
+    if (auto* w = dynamic_cast<const TWinControl*>(c))
+      if (TQuelUIGraphicControl* found = FindKeyButton(*w, cancel)) return found;
+  }
+  return nullptr;
+}
+
+bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+}  // namespace
+
+bool TForm::DialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  const WPARAM key = msg.wParam;
+  const UINT code = static_cast<UINT>(SendMessageW(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg)));
+  if (code & DLGC_WANTMESSAGE) return false;  // an open drop-down list, a multi-line edit
+  const bool plain = !KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU);
+  // A focused button or link is what the user aims at: it takes Enter and Space first.
+  if (plain && (key == VK_RETURN || key == VK_SPACE))
+    if (auto* focused = dynamic_cast<TQuelUIGraphicControl*>(FocusedControl()); focused && focused->KeyPress(key))
+      return true;
+  if (OnKeyDown) {
+    bool handled = false;
+    OnKeyDown(key, handled);
+    if (handled) return true;
+  }
+  if (!plain) return false;
+  switch (key) {
+    case VK_TAB:
+      if (code & DLGC_WANTTAB) return false;
+      ShowFocusCues();
+      SelectNext(!KeyIsDown(VK_SHIFT));
+      return true;
+    case VK_RETURN: {
+      TQuelUIGraphicControl* byDefault = FindKeyButton(*this, false);
+      if (byDefault) byDefault->KeyPress(VK_RETURN);
+      return byDefault != nullptr;
+    }
+    case VK_ESCAPE: {
+      TQuelUIGraphicControl* cancel = FindKeyButton(*this, true);
+      if (cancel) cancel->KeyPress(VK_RETURN);
+      return cancel != nullptr;
+    }
+    default:
+      return false;
+  }
+}
+
+void FocusWindow(HWND hwnd) {
+  HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  if (!root) return;
+  if (GetActiveWindow() != root) {
+    if (auto* form = dynamic_cast<TForm*>(Window::FromHandle(root))) {
+      form->FocusOnActivation(hwnd);
+      return;
+    }
+  }
+  ::SetFocus(hwnd);
 }
 
 namespace {
@@ -239,11 +381,17 @@ bool PumpMessage(const MSG& msg) {
       LogCaughtException(L"message hook");
     }
   }
-  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  // Dialog keys only where a windowed control has the focus, so that forms of
-  // lightweight controls see Enter, Escape and the arrows themselves.
-  if (root && msg.hwnd != root && dynamic_cast<TForm*>(Window::FromHandle(root)) && IsDialogMessageW(root, const_cast<MSG*>(&msg)))
-    return true;
+  if (msg.message == WM_KEYDOWN && msg.hwnd) {
+    auto* root = dynamic_cast<TForm*>(Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    bool used = false;
+    try {
+      used = root && root->DialogKey(msg);
+    } catch (...) {
+      // A handler's failure leaves the key unused.
+      LogCaughtException(L"dialog key");
+    }
+    if (used) return true;
+  }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;

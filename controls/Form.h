@@ -30,9 +30,13 @@
 // - Lightweight controls (TQuelUIGraphicControl: buttons, labels, images,
 //   the frame) have no window: their parent paints them in declaration order
 //   from one off-screen buffer and delivers hover, press, capture and clicks.
-// - Windowed controls (TQuelEdit, TQuelMemo, TQuelCheckBox, TQuelComboBox,
-//   TQuelListView) take the keyboard; Tab follows declaration order when the
-//   program's loop calls PumpMessage.
+// - The keyboard: Tab and Shift+Tab go through the tab stops of the whole
+//   window (buttons, links, lists, edits) in reading order (FocusOrder.h)
+//   when the program's loop calls PumpMessage. A lightweight control with
+//   the focus is marked by its parent window and pressed with Enter or
+//   Space; Enter clicks a Default button and Escape a Cancel button. A page
+//   that is shown gives the focus to its ActiveControl or first tab stop; a
+//   top-level form gives it back to where it was when it is activated again.
 // - Bounds are in 96-DPI units; the form scales them to its monitor's DPI
 //   (and again on WM_DPICHANGED), fonts are made at that DPI.
 // - Hints show as tooltips; screen readers see every control (WM_GETOBJECT).
@@ -95,9 +99,42 @@ class TForm : public TWinControl {
   // Applies a new DPI: scales the window, its controls and fonts.
   void ApplyDpi(int dpi);
 
+  // The control that takes the focus when the form is shown (a page) or
+  // activated with no focus to give back; null: the first tab stop.
+  TControl* ActiveControl = nullptr;
+  // Moves the focus to the next (or previous) tab stop of the form's
+  // window tree, round from the end to the start; false when there is none.
+  bool SelectNext(bool forward);
+  // The control that has the keyboard focus in the form's window tree (a
+  // lightweight or windowed control, or the form itself), or null.
+  TControl* FocusedControl() const;
+  // Gives the focus to ActiveControl, else the first tab stop.
+  void FocusFirstControl();
+  // The top-level form this form is part of (itself for a top-level form).
+  const TForm* RootForm() const;
+  TForm* RootForm();
+  // Focus marks show once the keyboard has moved the focus in the window,
+  // as the web's focus-visible rule has it: a click focuses without a mark,
+  // and the first picture of a window is the same whether or not the system
+  // asks for keyboard cues (Wine does by default).
+  bool FocusCuesShown() const;
+  void ShowFocusCues();
+  // The window that takes the focus when this top-level form is activated.
+  void FocusOnActivation(HWND hwnd) { focusOnActivation_ = hwnd; }
+  // The dialog keys of a key-down message for a window of this top-level
+  // form: Enter and Space press a focused lightweight control, then
+  // OnKeyDown sees the key, then Tab, Enter (Default) and Escape (Cancel)
+  // act as the class comment says. Nothing of it while the focused window
+  // wants the key itself (DLGC_WANTMESSAGE). True when the key was used
+  // (PumpMessage then drops it).
+  bool DialogKey(const MSG& msg);
+
   std::function<bool()> OnCloseQuery;
   std::function<void()> OnShow;
   std::function<void()> OnHide;
+  // Sees every key pressed in the form (whichever of its controls has the
+  // focus; Enter and Space after a focused button or link has taken them);
+  // set handled to keep it from the rest.
   std::function<void(WPARAM key, bool& handled)> OnKeyDown;
 
  protected:
@@ -109,11 +146,18 @@ class TForm : public TWinControl {
   bool modal_ = false;
   bool loaded_ = false;
   bool sizable_ = false;
+  bool cuesShown_ = false;
+  HWND focusOnActivation_ = nullptr;
 };
 
-// Handles one message: first the program's message hook, then dialog keys
-// (Tab between windowed controls) for forms, then the usual translate and
-// dispatch. False on WM_QUIT.
+// Gives hwnd the keyboard focus when its top-level window is active; else
+// hwnd takes it when that window is next activated (the activation is not
+// taken from another window).
+void FocusWindow(HWND hwnd);
+
+// Handles one message: first the program's message hook, then the dialog
+// keys of forms (TForm::DialogKey), then the usual translate and dispatch.
+// False on WM_QUIT.
 bool PumpMessage(const MSG& msg);
 // Sees every message of the thread that PumpMessage handles (modal loops
 // included) before it is dispatched, as the main window's key handling

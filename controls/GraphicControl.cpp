@@ -2,6 +2,9 @@
 
 #include <oleacc.h>
 
+#include "controls/DpiPicture.h"
+#include "controls/Form.h"
+#include "controls/Skin.h"
 #include "controls/WinControl.h"
 
 namespace omk {
@@ -50,7 +53,30 @@ void TQuelUIGraphicControl::PaintInto(TCanvas32& parentCanvas) {
     px.Clear(ArgbOfColor(Color));
   }
   PaintContent(buffer_);
+  if (ShowFocusMark && Focused()) {
+    const TForm* form = ParentForm();
+    const TForm* root = form ? form->RootForm() : nullptr;
+    if (root && root->FocusCuesShown()) px.Draw(FocusMark(w, h, Dpi()), 0, 0);
+  }
   parentCanvas.Pixels().CopyFrom(px, {0, 0, w, h}, r.left, r.top);
+}
+
+Bitmap32 TQuelUIGraphicControl::FocusMark(int width, int height, int dpi) {
+  return NineAtDpi(LoadSkin(L"FOCUS_RING"), LoadSkin2x(L"FOCUS_RING"), {4, 4, 8, 8}, width, height, dpi);
+}
+
+void TQuelUIGraphicControl::SetFocus() {
+  if (Parent()) Parent()->FocusChild(this);
+}
+
+bool TQuelUIGraphicControl::Focused() const {
+  return Parent() && Parent()->FocusedChild() == this && Parent()->Handle() && GetFocus() == Parent()->Handle();
+}
+
+bool TQuelUIGraphicControl::KeyPress(WPARAM key) {
+  if (key != VK_RETURN && key != VK_SPACE) return false;
+  if (Enabled()) Click();
+  return true;
 }
 
 void TQuelUIGraphicControl::MouseEnter() {
@@ -108,6 +134,8 @@ DWORD TQuelUIGraphicControl::AccessibleState() const {
   if (pressed_) state |= STATE_SYSTEM_PRESSED;
   if (hover_) state |= STATE_SYSTEM_HOTTRACKED;
   if (AccessibleRole() == ROLE_SYSTEM_LINK) state |= STATE_SYSTEM_LINKED;
+  if (TabStop()) state |= STATE_SYSTEM_FOCUSABLE;
+  if (Focused()) state |= STATE_SYSTEM_FOCUSED;
   return state;
 }
 

@@ -40,6 +40,19 @@ class TQuelUIGraphicControl : public TControl {
   std::function<void()> OnRepaint;
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
+  // Enter anywhere in the form clicks the Default control, Escape the
+  // Cancel one, when the focused control does not take the key itself.
+  bool Default = false;
+  bool Cancel = false;
+  // Whether the skin's focus mark is drawn around the control while it has
+  // the keyboard focus (and the window shows focus cues).
+  bool ShowFocusMark = true;
+
+  void SetFocus() override;
+  bool Focused() const override;
+  // A key pressed while the control has the focus: Enter and Space click
+  // it. True when the key was used.
+  virtual bool KeyPress(WPARAM key);
 
   // Paints the control into the parent's canvas, which holds the parent's
   // background and the siblings below this control.
@@ -58,6 +71,9 @@ class TQuelUIGraphicControl : public TControl {
   virtual DWORD AccessibleState() const;
   virtual std::wstring AccessibleAction() const;
   void DoAccessibleAction() { Click(); }
+  // The focus mark at the size of a control (pixels) at dpi: the skin's
+  // ring, resized nine-part; empty when the control is too small for it.
+  static Bitmap32 FocusMark(int width, int height, int dpi);
   // Repaints, or calls OnRepaint when set; nothing while loading.
   void Repaint();
   void Loaded() override { loading_ = false; }
@@ -74,6 +90,7 @@ class TQuelUIGraphicControl : public TControl {
   virtual void DblClick();
   // The parent lost the mouse capture while the button was held.
   virtual void CaptureLost();
+  bool DefaultTabStop() const override { return static_cast<bool>(OnClick); }
   // The hint rule for cut-off text: while truncated, the hint is the full
   // text and shown; when no longer, the saved hint and display come back.
   void UpdateTruncationHint(bool truncated, const std::wstring& fullText);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/Canvas32.h"
+#include "controls/Form.h"
 #include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
 #include "platform/DiagnosticLog.h"
@@ -91,7 +92,7 @@ void TNativeControl::SetText(const std::wstring& text) {
 }
 
 void TNativeControl::SetFocus() {
-  if (hwnd_) ::SetFocus(hwnd_);
+  if (hwnd_) FocusWindow(hwnd_);
 }
 
 bool TNativeControl::Focused() const { return hwnd_ && GetFocus() == hwnd_; }

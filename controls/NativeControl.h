@@ -35,8 +35,8 @@ class TNativeControl : public TControl {
   void Invalidate() override;
   std::wstring Text() const;
   void SetText(const std::wstring& text);
-  void SetFocus();
-  bool Focused() const;
+  void SetFocus() override;
+  bool Focused() const override;
   // Whether the parent draws a border around the window (edits and combo boxes).
   virtual bool HasBorder() const { return true; }
   // Draws the border into the parent's canvas.
@@ -56,6 +56,9 @@ class TNativeControl : public TControl {
   // The window's height when it is not the control's (combo boxes).
   virtual int WindowHeight(int boundsHeight) const { return boundsHeight; }
   virtual int Inset() const { return HasBorder() ? Scale(2) : 0; }
+  bool DefaultTabStop() const override {
+    return hwnd_ && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_TABSTOP) != 0;
+  }
 
  private:
   friend class TWinControl;

@@ -38,6 +38,10 @@ class TQuelLabel : public TQuelUIGraphicControl {
   bool SupportMouseOverDown() const { return supportMouseOverDown_; }
   void SetSupportMouseOverDown(bool support);
   bool ShowAccelChar = true;
+  // The control this label names (screen readers call that control by the
+  // label's caption); null for none.
+  TControl* FocusControl = nullptr;
+  TControl* LabelFor() const override { return FocusControl; }
 
   // The font the label paints with now.
   const TFont& StateFont() const;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "controls/Form.h"
+#include "controls/GraphicControl.h"
+
 namespace omk {
 
 TQuelListView::TQuelListView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
@@ -41,6 +44,10 @@ void TQuelListView::SetItemIndex(int index) {
   selected_ = index;
   if (index >= 0) ScrollIntoView(index);
   Invalidate();
+  if (GetFocus() == Handle()) {
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, index + 1);
+    NotifyFocus();
+  }
   if (OnSelect) OnSelect(index);
 }
 
@@ -131,6 +138,12 @@ void TQuelListView::PaintBackground(TCanvas32& canvas) {
     if (OnDrawItem) OnDrawItem(canvas, items_[static_cast<size_t>(i)], i, r, state, handled);
     if (!handled) DrawItemDefault(canvas, items_[static_cast<size_t>(i)], r, state);
   }
+  const TForm* form = ParentForm();
+  if (GetFocus() == Handle() && form && form->FocusCuesShown()) {
+    // Around the selected item, or the whole list while none is selected.
+    RECT r = selected_ >= 0 ? ItemRect(selected_) : client;
+    canvas.Pixels().Draw(TQuelUIGraphicControl::FocusMark(r.right - r.left, r.bottom - r.top, Dpi()), r.left, r.top);
+  }
 }
 
 void TQuelListView::DrawItemDefault(TCanvas32& canvas, const TListItem& item, RECT r, unsigned state) {
@@ -195,16 +208,23 @@ TWinControl::AccessibleInfo TQuelListView::AccessibleChild(int index) const {
   AccessibleInfo info;
   if (index < 0 || index >= Count()) return info;
   info.name = items_[static_cast<size_t>(index)].Caption;
+  if (info.name.empty()) info.name = std::to_wstring(index + 1);  // pictures without a caption: their number
   info.role = ROLE_SYSTEM_LISTITEM;
   info.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
   if (index == selected_) info.state |= STATE_SYSTEM_SELECTED | (GetFocus() == Handle() ? STATE_SYSTEM_FOCUSED : 0);
   if (index == hot_) info.state |= STATE_SYSTEM_HOTTRACKED;
   RECT r = ItemRect(index);
   SIZE s = ClientPixelSize();
-  if (r.bottom <= 0 || r.top >= s.cy) info.state |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
+  // Scrolled out of view is offscreen, not invisible: the item is there.
+  if (r.bottom <= 0 || r.top >= s.cy) info.state |= STATE_SYSTEM_OFFSCREEN;
   info.rect = r;
   info.action = L"Click";
   return info;
+}
+
+int TQuelListView::AccessibleFocus() const {
+  if (GetFocus() != Handle()) return -2;
+  return selected_;
 }
 
 void TQuelListView::AccessibleDo(int index) {
@@ -228,7 +248,7 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetHot(-1);
       return 0;
     case WM_LBUTTONDOWN: {
-      SetFocus(Handle());
+      ::SetFocus(Handle());
       pressed_ = ItemAt(pt);
       if (pressed_ >= 0) SetCapture(Handle());
       Invalidate();
@@ -265,6 +285,9 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_SETFOCUS:
+      Invalidate();
+      NotifyFocus();
+      return 0;
     case WM_KILLFOCUS:
       Invalidate();
       return 0;

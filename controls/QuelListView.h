@@ -3,7 +3,9 @@
 // caption) or as rows. It tracks the item under the mouse, keeps at most one
 // item selected, scrolls with its skinned scroll bar (a TQuelScrollBar at
 // its right edge, shown when the items do not fit), the wheel and the keys, and lets the window draw items itself (OnDrawItem). Screen
-// readers see a list whose children are the items.
+// readers see a list whose children are the items. With the keyboard focus
+// the selected item is the focused one and wears the skin's focus mark (the
+// whole list wears it while no item is selected).
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +72,7 @@ class TQuelListView : public TWinControl {
   int AccessibleCount() const override { return Count(); }
   AccessibleInfo AccessibleChild(int index) const override;
   int AccessibleChildAt(POINT pt) const override { return ItemAt(pt); }
+  int AccessibleFocus() const override;
   void AccessibleDo(int index) override;
 
  protected:

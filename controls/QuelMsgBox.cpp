@@ -29,7 +29,6 @@ class MsgBoxForm : public TForm {
   TQuelButton btnno{this, L"btnno"};
   DpiPicture icon;
   RECT iconRect{};
-  int focused = 0;  // 0 Yes or OK, 1 No
   bool yesNo = true;
 
  protected:
@@ -146,17 +145,12 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
     form.btnyes.SetCaption(ButtonOK);
     form.btnno.SetVisible(false);
   }
-  auto ringOf = [&form](int index) {
-    return [&form, index](TCanvas32& canvas) {
-      if (form.focused != index) return;
-      int inset = form.Scale(3);
-      RECT r{inset, inset, canvas.Width() - inset, canvas.Height() - inset};
-      DrawFocusRect(canvas.Dc(), &r);
-      GdiFlush();
-    };
-  };
-  form.btnyes.OnAfterDraw = ringOf(0);
-  form.btnno.OnAfterDraw = ringOf(1);
+  // Yes has the focus when a Yes-and-No box opens; the arrow keys and Tab
+  // move it between Yes and No, and the focus mark shows from the start.
+  // In an OK box Enter answers 7, not OK: OK does not take the focus.
+  form.btnclose.SetTabStop(false);
+  form.btnyes.SetTabStop(form.yesNo);
+  form.ActiveControl = form.yesNo ? &form.btnyes : nullptr;
 
   const int yes = form.yesNo ? mrYes : mrOk;
   form.btnyes.OnClick = [&form, yes] { form.ModalResult = yes; };
@@ -173,15 +167,11 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
         form.ModalResult = mrOk;
         break;
       case VK_RETURN:
-        // In an OK box the Enter key answers 7, as the box always has.
-        form.ModalResult = form.yesNo && form.focused == 0 ? yes : mrNo;
+        // Yes or No, when focused, took it already.
+        form.ModalResult = form.yesNo ? yes : mrNo;
         break;
-      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_TAB:
-        if (form.yesNo) {
-          form.focused = 1 - form.focused;
-          form.btnyes.Repaint();
-          form.btnno.Repaint();
-        }
+      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        if (form.yesNo) (form.btnyes.Focused() ? static_cast<TControl&>(form.btnno) : form.btnyes).SetFocus();
         break;
       default:
         handled = false;
@@ -200,14 +190,11 @@ int TQuelMsgBox::Show(const std::wstring& text, const std::wstring& caption, int
       SetWindowPos(form.Handle(), HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  if (OnShown) {
-    form.OnShow = [this, &form] {
-      SetFocus(form.Handle());
-      OnShown(form);
-    };
-  } else {
-    form.OnShow = [&form] { SetFocus(form.Handle()); };
-  }
+  form.ShowFocusCues();
+  form.OnShow = [this, &form] {
+    form.FocusFirstControl();
+    if (OnShown) OnShown(form);
+  };
   return form.ShowModal(owner);
 }
 

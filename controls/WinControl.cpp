@@ -8,6 +8,8 @@
 
 #include "controls/Accessible.h"
 #include "controls/Dpi.h"
+#include "controls/FocusOrder.h"
+#include "controls/Form.h"
 #include "controls/GraphicControl.h"
 #include "controls/NativeControl.h"
 #include "controls/QuelHint.h"
@@ -28,7 +30,9 @@ bool TWinControl::CreateWindowed(DWORD exStyle, DWORD style, bool dropShadow, co
   if (Parent() && !parentHwnd) return false;
   RECT r = PixelBounds();
   if (Visible() && Parent()) style |= WS_VISIBLE;
-  if (!CreateHandle(exStyle, style, Name().c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top, parentHwnd,
+  // The window text is what the window shows (a form's caption), never the
+  // control's internal name: screen readers and the taskbar read it.
+  if (!CreateHandle(exStyle, style, Caption().c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top, parentHwnd,
                     dropShadow && !Parent(), Parent() ? nullptr : className))
     return false;
   if (!Enabled()) EnableWindow(Handle(), FALSE);
@@ -45,6 +49,7 @@ void TWinControl::AddChild(TControl* child) {
 void TWinControl::RemoveChild(TControl* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   if (hover_ == child) hover_ = nullptr;
+  if (focused_ == child) focused_ = nullptr;
   if (capture_ == child) {
     capture_ = nullptr;
     if (Handle() && GetCapture() == Handle()) ReleaseCapture();
@@ -167,20 +172,85 @@ void TWinControl::Realign() {
   Invalidate();
 }
 
-std::vector<TQuelUIGraphicControl*> TWinControl::AccessibleChildren() const {
-  std::vector<TQuelUIGraphicControl*> out;
-  for (TControl* c : children_)
-    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c); g && g->Visible()) out.push_back(g);
+namespace {
+HWND WindowOf(const TControl* c) {
+  if (auto* w = dynamic_cast<const TWinControl*>(c)) return w->Handle();
+  if (auto* n = dynamic_cast<const TNativeControl*>(c)) return n->Handle();
+  return nullptr;
+}
+}  // namespace
+
+void TWinControl::FocusChild(TQuelUIGraphicControl* child) {
+  TQuelUIGraphicControl* old = focused_;
+  focused_ = child;
+  if (old && old != child) old->Repaint();
+  if (!Handle()) return;
+  if (GetFocus() != Handle()) {
+    FocusWindow(Handle());  // WM_SETFOCUS repaints the mark and tells screen readers
+    return;
+  }
+  if (child == old) return;
+  if (child) child->Repaint();
+  NotifyFocus();
+}
+
+void TWinControl::SetFocus() { FocusChild(nullptr); }
+
+bool TWinControl::Focused() const { return Handle() && GetFocus() == Handle() && !focused_; }
+
+bool TWinControl::DefaultTabStop() const {
+  return Handle() && (GetWindowLongW(Handle(), GWL_STYLE) & WS_TABSTOP) != 0;
+}
+
+void TWinControl::NotifyFocus() const {
+  const int focus = AccessibleFocus();
+  if (focus < -1) return;
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, focus >= 0 ? focus + 1 : CHILDID_SELF);
+}
+
+std::vector<TControl*> TWinControl::AccessibleChildren() const {
+  std::vector<TControl*> out;
+  for (TControl* c : ReadingOrder(children_)) {
+    if (!c->Visible()) continue;
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) {
+      // A picture without a name that does nothing is decoration.
+      if (g->AccessibleName().empty() && g->AccessibleAction().empty()) continue;
+    } else if (!WindowOf(c)) {
+      continue;
+    }
+    out.push_back(c);
+  }
   return out;
+}
+
+long TWinControl::AccessibleIdOf(const TControl* child) const {
+  auto kids = AccessibleChildren();
+  auto it = std::find(kids.begin(), kids.end(), child);
+  return it == kids.end() ? 0 : static_cast<long>(it - kids.begin()) + 1;
 }
 
 TWinControl::AccessibleInfo TWinControl::AccessibleSelf() const {
   AccessibleInfo info;
-  std::wstring caption = Caption();
-  info.name = caption.empty() ? Name() : caption;
-  info.description = Hint();
+  // What the window shows (a form's caption), else what a label that names
+  // it says; never the control's internal name. Unnamed panels stay silent.
+  info.name = Caption();
+  if (info.name.empty() && !Parent() && Handle()) {
+    wchar_t text[256] = {};
+    GetWindowTextW(Handle(), text, 256);
+    info.name = text;
+  }
+  if (info.name.empty()) {
+    const TForm* form = ParentForm();
+    for (TComponent* c : form ? form->Components() : std::vector<TComponent*>{}) {
+      auto* label = dynamic_cast<TControl*>(c);
+      if (label && label->LabelFor() == this) info.name = label->Caption();
+    }
+  }
+  info.description = ShowHint() ? Hint() : std::wstring();
   info.role = ROLE_SYSTEM_CLIENT;
   info.state = Enabled() ? 0 : STATE_SYSTEM_UNAVAILABLE;
+  if (TabStop()) info.state |= STATE_SYSTEM_FOCUSABLE;
+  if (Focused()) info.state |= STATE_SYSTEM_FOCUSED;
   SIZE s = ClientPixelSize();
   info.rect = RECT{0, 0, s.cx, s.cy};
   return info;
@@ -192,29 +262,50 @@ TWinControl::AccessibleInfo TWinControl::AccessibleChild(int index) const {
   AccessibleInfo info;
   auto kids = AccessibleChildren();
   if (index < 0 || static_cast<size_t>(index) >= kids.size()) return info;
-  const TQuelUIGraphicControl* c = kids[static_cast<size_t>(index)];
-  info.name = c->AccessibleName();
-  info.description = c->ShowHint() ? c->Hint() : std::wstring();
-  info.action = c->Enabled() ? c->AccessibleAction() : std::wstring();
-  info.role = c->AccessibleRole();
-  info.state = c->AccessibleState();
-  info.rect = c->PixelBounds();
+  const TControl* c = kids[static_cast<size_t>(index)];
+  if (HWND window = WindowOf(c)) {
+    if (auto* w = dynamic_cast<const TWinControl*>(c)) {
+      info = w->AccessibleSelf();
+    } else {
+      info.name = c->Caption();
+      info.role = ROLE_SYSTEM_CLIENT;
+    }
+    info.window = window;
+    info.rect = c->PixelBounds();
+    return info;
+  }
+  auto* g = static_cast<const TQuelUIGraphicControl*>(c);
+  info.name = g->AccessibleName();
+  info.description = g->ShowHint() ? g->Hint() : std::wstring();
+  info.action = g->Enabled() ? g->AccessibleAction() : std::wstring();
+  info.role = g->AccessibleRole();
+  info.state = g->AccessibleState();
+  info.rect = g->PixelBounds();
   return info;
 }
 
 int TWinControl::AccessibleChildAt(POINT pt) const {
   auto kids = AccessibleChildren();
-  for (size_t i = kids.size(); i-- > 0;) {
-    RECT r = kids[i]->PixelBounds();
-    if (PtInRect(&r, pt)) return static_cast<int>(i);
+  // The topmost in z-order at the point.
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    auto at = std::find(kids.begin(), kids.end(), *it);
+    if (at == kids.end()) continue;
+    RECT r = (*it)->PixelBounds();
+    if (PtInRect(&r, pt)) return static_cast<int>(at - kids.begin());
   }
   return -1;
 }
 
+int TWinControl::AccessibleFocus() const {
+  if (!Handle() || GetFocus() != Handle()) return -2;
+  return focused_ ? static_cast<int>(AccessibleIdOf(focused_)) - 1 : -1;
+}
+
 void TWinControl::AccessibleDo(int index) {
   auto kids = AccessibleChildren();
-  if (index >= 0 && static_cast<size_t>(index) < kids.size() && kids[static_cast<size_t>(index)]->Enabled())
-    kids[static_cast<size_t>(index)]->DoAccessibleAction();
+  if (index < 0 || static_cast<size_t>(index) >= kids.size()) return;
+  auto* g = dynamic_cast<TQuelUIGraphicControl*>(kids[static_cast<size_t>(index)]);
+  if (g && g->Enabled()) g->DoAccessibleAction();
 }
 
 void TWinControl::PaintBackground(TCanvas32& canvas) { canvas.Pixels().Clear(ArgbOfColor(Color)); }
@@ -281,6 +372,8 @@ void TWinControl::OnMouseMove(POINT pt, WPARAM) {
 void TWinControl::OnButtonDown(int button, POINT pt, bool dbl) {
   TQuelUIGraphicControl* target = GraphicControlAt(pt, false);
   if (!target) return;
+  // A click gives a tab stop the focus, as it does a system button.
+  if (button == 0 && target->CanFocus()) target->SetFocus();
   capture_ = target;
   captureButton_ = button;
   SetCapture(Handle());
@@ -347,6 +440,13 @@ LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Realign();
       return 0;
+    case WM_SETFOCUS:
+      if (focused_) focused_->Repaint();
+      NotifyFocus();
+      break;
+    case WM_KILLFOCUS:
+      if (focused_) focused_->Repaint();
+      break;
     case WM_MOUSEMOVE:
       OnMouseMove(pt, wParam);
       return 0;

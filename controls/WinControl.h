@@ -40,19 +40,34 @@ class TWinControl : public TControl, public Window {
   // The tooltip window that shows the children's hints (null until a
   // lightweight child exists).
   HWND TooltipHandle() const { return tooltip_; }
+  // The lightweight child that has the keyboard focus while this window
+  // has it (null: the window itself).
+  TQuelUIGraphicControl* FocusedChild() const { return focused_; }
+  // Focuses the window itself (no lightweight child).
+  void SetFocus() override;
+  bool Focused() const override;
+
   // What screen readers see of the client area: the window itself and its
-  // children (by default the visible lightweight controls, in z-order).
+  // children in reading order: the visible lightweight controls that have a
+  // name or an action (a nameless picture is decoration) and the child
+  // windows, which are objects of their own (window set).
   struct AccessibleInfo {
     std::wstring name, description, action, value;
     DWORD role = 0, state = 0;
     RECT rect{};  // client pixels
+    HWND window = nullptr;  // a child window: its own object answers
   };
-  std::vector<TQuelUIGraphicControl*> AccessibleChildren() const;
+  std::vector<TControl*> AccessibleChildren() const;
+  // The accessible child number (1-based) of a child control, or 0.
+  long AccessibleIdOf(const TControl* child) const;
   virtual AccessibleInfo AccessibleSelf() const;
   virtual int AccessibleCount() const;
   virtual AccessibleInfo AccessibleChild(int index) const;  // 0-based
   // The child at a client point, or -1.
   virtual int AccessibleChildAt(POINT pt) const;
+  // The child with the focus (0-based), -1 for the window itself, -2 when
+  // the focus is elsewhere.
+  virtual int AccessibleFocus() const;
   // Runs a child's default action (from the message loop).
   virtual void AccessibleDo(int index);
   // Carries a screen reader's default action (first parameter: child number).
@@ -66,10 +81,14 @@ class TWinControl : public TControl, public Window {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   virtual void PaintBackground(TCanvas32& canvas);
   void BoundsChanged() override;
+  bool DefaultTabStop() const override;
+  // Tells screen readers where the focus is now (a focused child, else the window).
+  void NotifyFocus() const;
 
  private:
   friend class TControl;
   friend class TQuelUIGraphicControl;
+  void FocusChild(TQuelUIGraphicControl* child);
   void AddChild(TControl* child);
   void RemoveChild(TControl* child);
   void ChildBoundsChanged(TControl* child);
@@ -89,6 +108,7 @@ class TWinControl : public TControl, public Window {
   std::vector<TControl*> children_;
   TQuelUIGraphicControl* hover_ = nullptr;
   TQuelUIGraphicControl* capture_ = nullptr;
+  TQuelUIGraphicControl* focused_ = nullptr;
   int captureButton_ = -1;
   bool trackingLeave_ = false;
   HWND tooltip_ = nullptr;

@@ -243,4 +243,20 @@ def hint_frame(name):
 
 hint_frame('hint_frame.png')
 
+
+# The keyboard focus mark drawn around the focused control: 12 x 12, a dark
+# ring with a thin white one inside it, so that it shows on the blue buttons
+# and on light pages alike; used nine-part with the split 4, 4, 8, 8 (the
+# middle stays clear).
+def focus_ring(name):
+    s = 12
+    pic = Picture(s, s)
+    ring = lambda outer, inner: lambda x, y: max(outer(x, y), -inner(x, y))
+    pic.paint(ring(rounded_rect(0, 0, s, s, 4), rounded_rect(2, 2, s - 2, s - 2, 2.5)), (32, 32, 32))
+    pic.paint(ring(rounded_rect(2, 2, s - 2, s - 2, 2.5), rounded_rect(3, 3, s - 3, s - 3, 2)), WHITE)
+    pic.save(name)
+
+
+focus_ring('focus_ring.png')
+
 draw_twice(__file__)

@@ -84,6 +84,11 @@ TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, 
   btnback.SetBounds(16, 13, 140, 34);
   StyleButton(btnback, TButtonKind::Primary, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
+  // As in a message box: Yes has the focus and is the default answer;
+  // Escape leaves the question for the home page.
+  ActiveControl = &btnyes;
+  btnyes.Default = true;
+  btnback.Cancel = true;
   OnShow = [this] { PageShow(); };
   Loaded();
 }

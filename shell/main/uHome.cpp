@@ -60,6 +60,7 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   lv.Font.Color = kLinkBlue;
   lv.HotFont.Color = kLinkHover;
   lv.OnItemClick = [this](int index) { lvClick(index); };
+  lblhint.FocusControl = &lv;  // the heading names the tiles for screen readers
   for (uint32_t border : {ArgbOf(255, 222, 224, 228), ArgbOf(255, 13, 162, 231)})
     il1.Add(TileFrame(border, 1), TileFrame(border, 2));
   lv.OnDrawItem = [this](TCanvas32& canvas, const TListItem&, int, RECT rect, unsigned state, bool&) {

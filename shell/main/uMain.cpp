@@ -214,6 +214,7 @@ void TFrmOMKMain::DesignControls() {
   imglog.SetBounds(718, 30, 146, 26);
   imglog.SetPicture(MakerLogoPlate(1), MakerLogoPlate(2));
   imglog.Cursor = IDC_HAND;
+  imglog.SetHint(L"Orvelsoft");  // the maker's name, as the plate shows it: what screen readers call the link
   imglog.OnClick = [this] { imglogclick(); };
   for (int i = 0; i < 11; ++i) {
     Bitmap32 one(16, 16);
@@ -636,7 +637,7 @@ void TFrmOMKMain::AppMessage(const MSG& msg) {
 void TFrmOMKMain::FormMouseWheel() {
   if (!IsWindowVisible(Handle()) || !pgHome_ || !pgHome_->Visible()) return;
   // The home list scrolls by the wheel when it has the focus.
-  if (pgHome_->lv.Handle() && GetFocus() != pgHome_->lv.Handle()) SetFocus(pgHome_->lv.Handle());
+  if (pgHome_->lv.Handle() && GetFocus() != pgHome_->lv.Handle()) ::SetFocus(pgHome_->lv.Handle());
 }
 
 LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

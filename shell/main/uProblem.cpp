@@ -88,6 +88,7 @@ TFrmProblem::TFrmProblem(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmProb
                                               rect.top + lv.Scale(50)});
   };
   lv.OnItemClick = [this](int index) { lvClick(index); };
+  lbltitle.FocusControl = &lv;  // the issue's title names its screenshots for screen readers
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
