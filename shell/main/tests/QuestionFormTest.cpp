@@ -115,7 +115,9 @@ TEST_F(ScriptedForum, APostWithoutScreenshotSendsItsTextsAndShowsTheNoticeOnce) 
     noticePassword = notice.lblpwd.Caption();
     // Clicking the password copies it.
     ClickIn(notice.Handle(), notice.lblpwd);
-    PostMessageW(notice.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    // The click gave the password link the keyboard focus, where Enter would
+    // copy it again: OK is pressed with the mouse.
+    ClickIn(notice.Handle(), notice.btnok);
   };
   Page().cksysinfo.SetChecked(false);
   Fill(L" ann_b ", L"ann@example.org", L"Sound is gone ", L"No sound.");
