@@ -168,8 +168,14 @@ class ServiceLifecycle : public testing::Test {
   bool Start() {
     const wchar_t* args[] = {L"/interval=300"};
     if (!StartServiceW(service_.Get(), 1, args)) return false;
+    // The service manager answers before the service has reported: wait
+    // until it has left the start (running with its process, or stopped).
     SERVICE_STATUS_PROCESS status = {};
-    if (QueryStatus(&status) && status.dwProcessId != 0) {
+    WaitUntil([&] {
+      return QueryStatus(&status) && status.dwCurrentState != SERVICE_START_PENDING &&
+             (status.dwCurrentState != SERVICE_RUNNING || status.dwProcessId != 0);
+    });
+    if (status.dwProcessId != 0) {
       process_.Reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, status.dwProcessId));
     }
     return true;
