@@ -31,6 +31,15 @@ void StyleLink(TQuelLabel& label) {
   label.SetSupportMouseOverDown(true);
 }
 
+void StyleHeading(TQuelLabel& label, COLORREF colour, bool bold) {
+  label.SetTransparent(true);
+  label.Font.Style = bold ? fsBold : 0;
+  label.Font.Color = colour;
+  label.Font.Size = 10;  // base size plus its tag of 2
+  label.Tag = 2;
+  StylePlainText(label);
+}
+
 void StylePlainText(TQuelLabel& label) {
   label.SetFontOver(label.Font);
   label.SetFontDown(label.Font);

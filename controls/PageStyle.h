@@ -32,6 +32,10 @@ void StyleButton(TQuelButton& button, TButtonKind kind, const wchar_t* caption);
 // and underlined, in the label's own face.
 void StyleLink(TQuelLabel& label);
 
+// A page's heading: plain text in colour at the language's size plus its tag
+// of 2, bold unless asked otherwise.
+void StyleHeading(TQuelLabel& label, COLORREF colour, bool bold = true);
+
 // A label that is no link: it shows its own font whatever the mouse does.
 void StylePlainText(TQuelLabel& label);
 

@@ -119,12 +119,7 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   Color = kPageBackground;
   for (TQuelLabel* l : {&lblhint, &lbldesc, &lbluser, &lblemail, &lbltitle, &lblshot, &lblsubmit}) StyleLabel(*l);
   lblhint.SetBounds(24, 10, 820, 26);
-  lblhint.Font.Style = fsBold;
-  lblhint.Font.Size = 10;  // base size plus its tag of 2
-  lblhint.Tag = 2;
-  lblhint.Font.Color = kGreenText;
-  lblhint.SetFontOver(lblhint.Font);
-  lblhint.SetFontDown(lblhint.Font);
+  StyleHeading(lblhint, kGreenText);
   lblhint.SetCaption(L"Submit your problem to our officaial tech form to seek help");
 
   // The description at the left, first in the tab order.

@@ -26,12 +26,7 @@ TFrmSubmitted::TFrmSubmitted(TQuestionHost& host, TWinControl* parentPanel, TCom
   for (TQuelLabel* l : {&lblhint, &lblwait, &lblurltitle, &lbltrack}) StylePlain(*l);
   lblhint.SetBounds(22, 176, 825, 28);
   lblhint.SetAlignment(taCenter);
-  lblhint.Font.Style = fsBold;
-  lblhint.Font.Size = 10;  // base size plus its tag of 2
-  lblhint.Tag = 2;
-  lblhint.Font.Color = kGreenText;
-  lblhint.SetFontOver(lblhint.Font);
-  lblhint.SetFontDown(lblhint.Font);
+  StyleHeading(lblhint, kGreenText);
   lblhint.SetCaption(L"Your problem topic has been successfully submitted.");
   lblwait.SetBounds(22, 208, 825, 22);
   lblwait.SetAlignment(taCenter);

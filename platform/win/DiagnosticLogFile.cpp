@@ -39,7 +39,7 @@ unsigned long long SizeOf(HANDLE file) {
 }  // namespace
 
 DiagnosticLogFile::DiagnosticLogFile(std::wstring path, size_t limitBytes)
-    : path_(std::move(path)), limitBytes_(limitBytes), thread_([this] { Run(); }) {}
+    : path_(std::move(path)), limitBytes_(limitBytes) {}
 
 DiagnosticLogFile::~DiagnosticLogFile() {
   if (isSink_) SetDiagnosticSink(nullptr);
@@ -48,7 +48,7 @@ DiagnosticLogFile::~DiagnosticLogFile() {
     stopping_ = true;
   }
   wake_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void DiagnosticLogFile::Add(const std::wstring& line) {
@@ -57,6 +57,9 @@ void DiagnosticLogFile::Add(const std::wstring& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(bytes));
     ++queued_;
+    // The writing thread starts with the first line: most runs log nothing,
+    // and the start of the program does not wait for a thread.
+    if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The file behind the diagnostic log (platform/DiagnosticLog.h): lines are
-// queued by any thread and written by a thread of the file's own, so that no
+// queued by any thread and written by a thread of the file's own (started
+// with the first line), so that no
 // caller, least of all the user-interface thread, waits for the disk. Each
 // line gets the local time and the thread's id; the file is UTF-8. When it
 // would pass its size limit it becomes NAME.old (replacing an older one) and

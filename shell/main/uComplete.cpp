@@ -17,13 +17,8 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   img1.SetBounds(364, 40, 141, 138);
   img1.SetPicture(LoadSkin(L"SOLVED_BADGE"), LoadSkin2x(L"SOLVED_BADGE"));
   lblhint.SetBounds(22, 200, 825, 33);
-  lblhint.SetTransparent(true);
   lblhint.SetAlignment(taCenter);
-  lblhint.Font.Style = fsBold;
-  lblhint.Font.Size = 10;  // base size plus its tag of 2
-  lblhint.Tag = 2;
-  StylePlainText(lblhint);
-  lblhint.Font.Color = kGreenText;
+  StyleHeading(lblhint, kGreenText);
   lblhint.SetCaption(L"Congratulations! Your problem has been solved successfully.");
   imgline.SetBounds(24, 256, 825, 1);
   imgline.Stretch = true;

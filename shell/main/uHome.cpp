@@ -41,12 +41,7 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   pnlcenter.SetBounds(0, 0, 660, 457);
   pnlcenter.Color = kPageBackground;
   lblhint.SetBounds(16, 12, 600, 28);
-  lblhint.SetTransparent(true);
-  lblhint.Font.Style = fsBold;
-  lblhint.Font.Color = kDarkText;
-  lblhint.Font.Size = 10;  // base size plus its tag of 2
-  lblhint.Tag = 2;
-  StylePlainText(lblhint);
+  StyleHeading(lblhint, kDarkText);
   lblhint.SetCaption(L"Ever encountered the following problems?");
   imglv.Add(DefaultTilePicture());
   lv.SetBounds(1, 50, 660, 408);

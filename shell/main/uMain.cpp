@@ -205,11 +205,7 @@ void TFrmOMKMain::DesignControls() {
   // Closing the main window ends the program.
   fxfrm1.OnCloseClick = [this] { PostQuitMessage(0); };
   lblhint.SetBounds(88, 36, 520, 24);
-  lblhint.SetTransparent(true);
-  lblhint.Font.Color = kDarkText;
-  lblhint.Font.Size = 10;  // base size plus its tag of 2
-  lblhint.Tag = 2;
-  StylePlainText(lblhint);
+  StyleHeading(lblhint, kDarkText, false);
   lblhint.SetCaption(L"Help fix PC problems in an intelligent & automatic way!");
   imglog.SetBounds(718, 30, 146, 26);
   imglog.SetPicture(MakerLogoPlate(1), MakerLogoPlate(2));

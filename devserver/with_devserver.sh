@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs a Windows test program against the real stand-in server: starts it on
-# a free port with a data folder of its own, and hands the port and the
-# folder to the test in OMK_DEVSERVER_PORT and OMK_DEVSERVER_DATA.
-#   with_devserver.sh SERVER_BINARY TEST_EXE
+# Runs a command against the real stand-in server: starts it on a free port
+# with a data folder of its own, and hands the port and the folder to the
+# command in OMK_DEVSERVER_PORT and OMK_DEVSERVER_DATA; the server ends with
+# the command.
+#   with_devserver.sh SERVER_BINARY COMMAND [ARGS...]
+# A Windows test program as COMMAND runs under Wine.
 set -euo pipefail
 server="$1"
-test_exe="$2"
+shift
 if [ ! -x "$server" ]; then
   echo "The native build's omk_devserver is missing: $server (./scripts/build.sh builds it)" >&2
   exit 1
@@ -20,4 +22,7 @@ for _ in $(seq 1 200); do
 done
 export OMK_DEVSERVER_PORT="$(cat "$work/port")"
 export OMK_DEVSERVER_DATA="$work/data"
-wine "$test_exe" </dev/null
+case "$1" in
+  *.exe) wine "$@" </dev/null ;;
+  *) "$@" </dev/null ;;
+esac
