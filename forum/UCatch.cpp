@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/DiagnosticLog.h"
+#include "platform/win/Handles.h"
 
 namespace omk {
 
@@ -36,9 +37,20 @@ class PhysicalPixelsScope {
   HANDLE previous_ = nullptr;
 };
 
+// With desktop composition the screen shows a window the host has just hidden
+// until the next frame is composed: waits for it (nothing without composition).
+void WaitForComposedFrame() {
+  static const UniqueModule dwm(LoadLibraryW(L"dwmapi.dll"));
+  if (!dwm) return;
+  using Flush = HRESULT(WINAPI*)();
+  static const auto flush = reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm.Get(), "DwmFlush")));
+  if (flush) flush();
+}
+
 // The virtual screen, every monitor, as one opaque picture; origin: the
 // screen point of its pixel (0, 0).
 bool FreezeScreen(TCanvas32& picture, POINT& origin) {
+  WaitForComposedFrame();
   const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   if (width <= 0 || height <= 0 || !picture.SetSize(width, height)) return false;
