@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/Canvas32.h"
+#include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "controls/SkinPicture.h"
 #include "forum/MyQuestions.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr int kWidth = 620, kHeight = 388;
 constexpr COLORREF kTitleColor = RGB(34, 89, 133);
 constexpr COLORREF kDateColor = RGB(85, 85, 85);
-constexpr COLORREF kRepliesColor = RGB(56, 56, 56);
 constexpr COLORREF kNewRepliesColor = RGB(122, 168, 0);
-constexpr COLORREF kEmptyTextColor = RGB(56, 56, 56);
 constexpr uint32_t kRowLine = ArgbOf(255, 222, 226, 232);
 // The skin's row pictures: two states (under the pointer, selected) of 8 x 60,
 // rounded ends and a tiled middle.
@@ -110,7 +109,7 @@ LRESULT TTipList::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 TFrmTip::TFrmTip(TQuestionHost& host, MyQuestions& questions, std::wstring token)
     : TForm(L"FrmTip"), host_(host), questions_(questions), token_(std::move(token)) {
   SetClientSize(kWidth, kHeight);
-  Color = RGB(255, 255, 255);
+  Color = kWhite;
   fxfrm1.SetBounds(0, 0, kWidth, kHeight);
   fxfrm1.CaptionHeight = 24;
   fxfrm1.SetCaption(L"My Question");
@@ -121,7 +120,7 @@ TFrmTip::TFrmTip(TQuestionHost& host, MyQuestions& questions, std::wstring token
   lv.ViewStyle = vsReport;
   lv.RowHeight = 60;
   lv.HotTrack = true;
-  lv.Color = RGB(255, 255, 255);
+  lv.Color = kWhite;
   lv.OnDrawItem = [this](TCanvas32& canvas, const TListItem& item, int, RECT rect, unsigned state, bool& handled) {
     handled = true;
     lvDrawItem(canvas, item, rect, state);
@@ -152,6 +151,11 @@ int TFrmTip::Execute() {
   fxfrm1.SetCaption(caption);
   SetCaption(caption);
   fxfrm1.HintClose = host_.Text(L"GUI", L"ButtonClose", L"Close");
+  // The caption bar (a point larger, as the main window's) and the menu in the language's face.
+  fxfrm1.CaptionFont.Name = Font.Name;
+  fxfrm1.CaptionFont.Charset = Font.Charset;
+  fxfrm1.CaptionFont.Size = Font.Size + 1;
+  pmtip.Fonts[0].Color = kDarkText;
   for (TFont& font : pmtip.Fonts) {
     font.Name = Font.Name;
     font.Size = Font.Size;
@@ -266,7 +270,7 @@ void TFrmTip::lvDrawItem(TCanvas32& canvas, const TListItem& item, RECT rect, un
   const SIZE size = canvas.TextExtent(text, replies.Handle(dpi));
   const int textTop = top + (height - size.cy) / 2;
   canvas.DrawText(text, {left + at(400), textTop, rect.right - at(10), textTop + size.cy}, replies.Handle(dpi),
-                  record->NewReplies ? kNewRepliesColor : kRepliesColor, DT_RIGHT | kTextFlags);
+                  record->NewReplies ? kNewRepliesColor : kDarkText, DT_RIGHT | kTextFlags);
 }
 
 void TFrmTip::lvDrawEmpty(TCanvas32& canvas, RECT client) {
@@ -286,7 +290,7 @@ void TFrmTip::lvDrawEmpty(TCanvas32& canvas, RECT client) {
   const std::wstring text =
       host_.Text(L"Message", L"Notip", L"The problem you submitted is not found matched here.");
   canvas.DrawText(text, {0, pictureBottom + lv.Scale(6), width, pictureBottom + lv.Scale(36)}, font.Handle(dpi),
-                  kEmptyTextColor, DT_CENTER | DT_VCENTER | kTextFlags);
+                  kDarkText, DT_CENTER | DT_VCENTER | kTextFlags);
 }
 
 void TFrmTip::lvMouseMove(POINT pt) {

@@ -3,7 +3,7 @@
 // Tip.ini with the assistance entry of a scripted server at the end, what a
 // row shows, the hover of a title, opening (the assistance entry with its
 // token), removing through the context menu until Tip.ini is written at exit,
-// the empty list, texts that fit in every language, and pictures for review.
+// the empty list, and pictures for review (its texts are in TextFitTest).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -314,49 +314,17 @@ TEST_F(MyQuestionsWindow, AnEmptyListShowsItsPictureAndText) {
   });
 }
 
-// The texts of the window in every language the program brings: the
-// caption in its bar, the replies in the room right of the titles, the text
-// of the empty list across the list.
-TEST_F(MyQuestionsWindow, TextsFitInEveryLanguage) {
-  Start();
-  TCanvas32 measure;
-  ASSERT_TRUE(measure.SetSize(1, 1));
-  int languages = 0;
-  for (const std::wstring& language : main_->LanguageNames) {
-    SCOPED_TRACE(Narrow(language));
-    main_->ChangeLanguage(language);
-    ++languages;
-    WithWindow([&](TFrmTip& window) {
-      for (int dpi : {96, 144}) {
-        auto scale = [dpi](int v) { return MulDiv(v, dpi, 96); };
-        TFont bold = window.Font;
-        bold.Style = fsBold;
-        const std::wstring caption = window.fxfrm1.Caption();
-        EXPECT_LE(measure.TextExtent(caption, window.fxfrm1.CaptionFont.Handle(dpi)).cx, scale(620 - 80))
-            << Narrow(caption);
-        TFont regular = window.Font;
-        regular.Style = 0;
-        const std::wstring replies = L"9999 " + Translate(L"Message", L"Replies", L"Replies");
-        EXPECT_LE(measure.TextExtent(replies, regular.Handle(dpi)).cx, scale(612 - 400 - 10 - 12)) << Narrow(replies);
-        TFont empty = window.Font;
-        empty.Size = 11;
-        const std::wstring notip = Translate(L"Message", L"Notip", L"");
-        EXPECT_LE(measure.TextExtent(notip, empty.Handle(dpi)).cx, scale(612)) << Narrow(notip);
-        const std::wstring remove = Translate(L"Translation", L"pmDelTip", L"");
-        EXPECT_FALSE(remove.empty());
-      }
-    });
-  }
-  EXPECT_EQ(languages, 9);
-}
-
-// Pictures of the window for review, with questions and empty, in three
-// languages: build/screenshots/<language>/my-questions(-empty).png.
+// Pictures of the window for review, with questions and empty, in every
+// language: build/screenshots/<language>/my-questions(-empty).png.
 TEST_F(MyQuestionsWindow, Screenshots) {
   ASSERT_TRUE(server_.Listening());
   WriteQuestionsAndMessages();
   Start();
-  for (auto [language, code] : {std::pair{L"English", L"en"}, std::pair{L"German", L"de"}, std::pair{L"Russian", L"ru"}}) {
+  const std::pair<const wchar_t*, const wchar_t*> languages[] = {
+      {L"English", L"en"},  {L"German", L"de"},  {L"French", L"fr"},   {L"Spanish", L"es"},
+      {L"Italian", L"it"},  {L"Brazilian Portuguese", L"pt-BR"},      {L"Russian", L"ru"},
+      {L"Japanese", L"ja"}, {L"Simplified Chinese", L"zh-CN"}};
+  for (auto [language, code] : languages) {
     main_->ChangeLanguage(language);
     std::vector<std::unique_ptr<TTipItem>> kept;
     for (bool empty : {false, true}) {
