@@ -4,38 +4,13 @@
 
 #include <algorithm>
 
+#include "controls/Dpi.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/win/Handles.h"
 
 namespace omk {
 
 namespace {
-
-// Makes the calling thread per-monitor DPI aware while it lives, so that
-// windows made and the screen read meanwhile are in physical pixels. Where the
-// system has no such setting (before Windows 10) the process's awareness holds.
-class PhysicalPixelsScope {
- public:
-  PhysicalPixelsScope() {
-    using SetContext = HANDLE(WINAPI*)(HANDLE);
-    static const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
-    if (!set) return;
-    set_ = set;
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, else the first version.
-    previous_ = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
-    if (!previous_) previous_ = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3)));
-  }
-  ~PhysicalPixelsScope() {
-    if (previous_) set_(previous_);
-  }
-  PhysicalPixelsScope(const PhysicalPixelsScope&) = delete;
-  PhysicalPixelsScope& operator=(const PhysicalPixelsScope&) = delete;
-
- private:
-  HANDLE(WINAPI* set_)(HANDLE) = nullptr;
-  HANDLE previous_ = nullptr;
-};
 
 // With desktop composition the screen shows a window the host has just hidden
 // until the next frame is composed: waits for it (nothing without composition).

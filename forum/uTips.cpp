@@ -137,8 +137,9 @@ TFrmTip::TFrmTip(TQuestionHost& host, MyQuestions& questions, std::wstring token
       Close();
     }
   };
+  ActiveControl = &lv;
   OnShow = [this] {
-    SetFocus(lv.Handle());
+    lv.SetFocus();
     if (OnShown) OnShown(*this);
   };
   FillRows();
@@ -353,15 +354,6 @@ void TFrmTip::pmDelTipClick() {
   items.erase(std::remove_if(items.begin(), items.end(), [record](const auto& item) { return item.get() == record; }),
               items.end());
   FillRows();
-}
-
-LRESULT TFrmTip::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Escape in the list comes as the dialog key's command.
-  if (msg == WM_COMMAND && lParam == 0 && LOWORD(wParam) == IDCANCEL) {
-    Close();
-    return 0;
-  }
-  return TForm::HandleMessage(msg, wParam, lParam);
 }
 
 }  // namespace omk

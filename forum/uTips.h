@@ -79,9 +79,6 @@ class TFrmTip : public TForm {
   // only when its title is under the pointer.
   void MouseRelease(bool releasing);
 
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
  private:
   void FillRows();
   void OpenRow(int row);

@@ -28,25 +28,6 @@ namespace {
 
 constexpr wchar_t kDpiChildVariable[] = L"OMK_CAPTURE_AT_150";
 
-// Makes the calling thread per-monitor aware while it lives, so that the test
-// positions the pointer and paints its pattern in physical pixels.
-class AwareScope {
- public:
-  AwareScope() {
-    using SetContext = HANDLE(WINAPI*)(HANDLE);
-    set_ = reinterpret_cast<SetContext>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
-    if (set_) previous_ = set_(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
-  }
-  ~AwareScope() {
-    if (previous_) set_(previous_);
-  }
-
- private:
-  HANDLE(WINAPI* set_)(HANDLE) = nullptr;
-  HANDLE previous_ = nullptr;
-};
-
 // The colour of the pattern at a screen pixel: every pixel of a 4096 x 4096
 // screen has its own.
 uint32_t PatternAt(int x, int y) {
@@ -58,7 +39,7 @@ uint32_t PatternAt(int x, int y) {
 class PatternWindow {
  public:
   PatternWindow() {
-    AwareScope aware;
+    PhysicalPixelsScope aware;
     x_ = GetSystemMetrics(SM_XVIRTUALSCREEN);
     y_ = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -137,7 +118,7 @@ void Tap(WORD key, bool shifted = false) {
 
 // The screen pixel the pointer is on (physical).
 POINT PointerNow() {
-  AwareScope aware;
+  PhysicalPixelsScope aware;
   POINT pt{};
   GetCursorPos(&pt);
   return pt;
@@ -179,7 +160,7 @@ class CaptureWindow : public testing::Test {
   // Puts the pointer on a screen pixel; the window hears of it as a move.
   void MovePointer(int x, int y) {
     {
-      AwareScope aware;
+      PhysicalPixelsScope aware;
       SetCursorPos(x, y);
     }
     PumpUntil([&] {
@@ -247,7 +228,7 @@ TEST_F(CaptureWindow, FreezesTheWholeVirtualScreenAboveEverything) {
   Make(std::move(settings));
   EXPECT_FALSE(IsWindowVisible(capture_->Handle())) << "made hidden";
   ShowCapture();
-  AwareScope aware;
+  PhysicalPixelsScope aware;
   RECT r{};
   GetWindowRect(capture_->Handle(), &r);
   EXPECT_EQ(r.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
@@ -493,7 +474,7 @@ TEST_F(CaptureAtScaleChild, DISABLED_Child) {
   ASSERT_GT(GetEnvironmentVariableW(kDpiChildVariable, marker, MAX_PATH), 0u) << "run by ExactAt150Percent only";
   int physicalWidth = 0;
   {
-    AwareScope aware;
+    PhysicalPixelsScope aware;
     physicalWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 144) << "the display is at 150 %";
@@ -502,7 +483,7 @@ TEST_F(CaptureAtScaleChild, DISABLED_Child) {
   Make(TCatchSettings{});
   ShowCapture();
   {
-    AwareScope aware;
+    PhysicalPixelsScope aware;
     RECT r{};
     GetWindowRect(capture_->Handle(), &r);
     EXPECT_EQ(r.right - r.left, physicalWidth);
