@@ -218,6 +218,28 @@ TEST_F(MyQuestionsWindow, TheHoveredTitleOpensItsQuestionAndTheAssistanceEntryWi
   EXPECT_EQ(install_.DataText(L"Tip.ini").find(L"tok-77"), std::wstring::npos);
 }
 
+TEST_F(MyQuestionsWindow, TheKeyboardReachesTheListAndTheCloseButtonAndEscCloses) {
+  ASSERT_TRUE(server_.Listening());
+  WriteQuestionsAndMessages();
+  Start();
+  bool closed = false;
+  main_->OnQuestionListShown = [&](TFrmTip& window) {
+    SetForegroundWindow(window.Handle());
+    ProcessMessages();
+    EXPECT_EQ(GetFocus(), window.lv.Handle()) << "the list has the keyboard when the window opens";
+    test::TapKey(VK_TAB);
+    EXPECT_EQ(window.FocusedControl(), &window.fxfrm1.btnclose);
+    test::TapKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), window.lv.Handle());
+    test::TapKey(VK_ESCAPE);
+    closed = !IsWindowVisible(window.Handle()) || window.ModalResult != mrNone;
+    if (!closed) window.Close();
+  };
+  test::ClickAt(main_->btntip.Parent()->Handle(), test::CentreOf(main_->btntip));
+  main_->OnQuestionListShown = nullptr;
+  EXPECT_TRUE(closed) << "Esc closes the window";
+}
+
 TEST_F(MyQuestionsWindow, TheMenuRemovesAQuestionAndTipIniNoLongerHoldsItAfterExit) {
   ASSERT_TRUE(server_.Listening());
   WriteQuestionsAndMessages();
