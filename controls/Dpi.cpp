@@ -36,4 +36,25 @@ bool EnablePerMonitorDpiAwareness() {
   return setAware && setAware();
 }
 
+namespace {
+using SetThreadContextFn = HANDLE(WINAPI*)(HANDLE);
+SetThreadContextFn SetThreadContext() {
+  static const auto set = reinterpret_cast<SetThreadContextFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+  return set;
+}
+}  // namespace
+
+PhysicalPixelsScope::PhysicalPixelsScope() {
+  if (SetThreadContextFn set = SetThreadContext()) {
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, else the first version.
+    previous_ = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+    if (!previous_) previous_ = set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3)));
+  }
+}
+
+PhysicalPixelsScope::~PhysicalPixelsScope() {
+  if (previous_) SetThreadContext()(previous_);
+}
+
 }  // namespace omk

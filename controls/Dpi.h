@@ -19,4 +19,19 @@ int DpiOfWindow(HWND hwnd);
 // system offers no way or awareness was already set.
 bool EnablePerMonitorDpiAwareness();
 
+// While it lives, the calling thread is per-monitor DPI aware: windows it
+// makes and the screen coordinates and pictures it reads are in physical
+// pixels, whatever the process's awareness. Where the system has no such
+// setting (before Windows 10) the process's awareness holds.
+class PhysicalPixelsScope {
+ public:
+  PhysicalPixelsScope();
+  ~PhysicalPixelsScope();
+  PhysicalPixelsScope(const PhysicalPixelsScope&) = delete;
+  PhysicalPixelsScope& operator=(const PhysicalPixelsScope&) = delete;
+
+ private:
+  HANDLE previous_ = nullptr;
+};
+
 }  // namespace omk

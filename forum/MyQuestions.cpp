@@ -20,6 +20,17 @@ bool IsWebAddress(const std::wstring& address) {
   return StartsWithNoCase(address, L"http://") || StartsWithNoCase(address, L"https://");
 }
 
+// Removes the record sections past count, which a longer list left: a
+// question the user removed is then gone from the file, not only unread.
+bool EraseRecordsPast(ProfileIni& ini, size_t count) {
+  bool ok = true;
+  for (const std::wstring& name : ini.ReadSections()) {
+    const long long pos = tipini::SectionPosition(name);
+    if (pos >= 0 && static_cast<unsigned long long>(pos) >= count) ok &= ini.EraseSection(name);
+  }
+  return ok;
+}
+
 double Today() {
   SYSTEMTIME st{};
   GetLocalTime(&st);
@@ -68,7 +79,8 @@ bool MyQuestions::SaveQuestions(const std::wstring& dataFolder) const {
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFileW(path.c_str(), temp.c_str(), FALSE))
     return false;
   ProfileIni ini(temp);
-  if (!ini.EnsureUnicodeFile() || !WriteTipList(ini, items_, FormatUserShortDate)) {
+  if (!ini.EnsureUnicodeFile() || !WriteTipList(ini, items_, FormatUserShortDate) ||
+      !EraseRecordsPast(ini, items_.size())) {
     DeleteFileW(temp.c_str());
     return false;
   }
@@ -82,7 +94,7 @@ bool MyQuestions::SaveQuestions(const std::wstring& dataFolder) const {
   // become UTF-16 now, the profile functions still keep every text of the code page.
   ProfileIni direct(path);
   direct.EnsureUnicodeFile();
-  return WriteTipList(direct, items_, FormatUserShortDate);
+  return WriteTipList(direct, items_, FormatUserShortDate) && EraseRecordsPast(direct, items_.size());
 }
 
 void MyQuestions::AddQuestion(const std::wstring& title, int topicId) {

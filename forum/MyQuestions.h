@@ -22,8 +22,9 @@ class MyQuestions {
   // Empties the list and reads "Tip.ini" of dataFolder (ending in "\").
   // A missing or unreadable file gives an empty list.
   void LoadQuestions(const std::wstring& dataFolder);
-  // Writes the list to "Tip.ini"; the file is replaced in one step so that the
-  // reply-check service never reads half of it. False when it was not written.
+  // Writes the list to "Tip.ini" and removes the records a longer list left
+  // there; the file is replaced in one step so that the reply-check service
+  // never reads half of it. False when it was not written.
   bool SaveQuestions(const std::wstring& dataFolder) const;
   // Appends a question just posted: today's date, no replies, its topic address.
   void AddQuestion(const std::wstring& title, int topicId);

@@ -3,7 +3,8 @@
 // (ProfileIni on Windows, IniText for the fuzzer and for reading in memory):
 //   [Tip0] ... [TipN-1]: ID, Title, Date, ReplayNum, HaveAnswer, TipUrl
 //   [TipList]: TipCount
-// Sections beyond the count are left in the file and never read.
+// Readers never look at sections beyond the count (the main program removes
+// them when it saves).
 #include <cwctype>
 #include <functional>
 #include <optional>

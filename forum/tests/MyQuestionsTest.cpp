@@ -66,7 +66,7 @@ TEST_F(MyQuestionsTest, DropsARecordWithoutAddressAndSavesTheRestInOrder) {
   EXPECT_EQ(Read(L"Tip1", L"ID"), L"12");
   EXPECT_EQ(Read(L"Tip1", L"Title"), L"Third");
   EXPECT_EQ(Read(L"Tip1", L"TipUrl"), L"http://forum.example/index.php?/topic/12-");
-  EXPECT_EQ(Read(L"Tip2", L"ID"), L"12");  // beyond the count: left as it was
+  EXPECT_EQ(FileText().find(L"[Tip2]"), std::wstring::npos) << "the record beyond the count is removed";
 
   // Keys in their order, the count after the records.
   std::wstring text = FileText();

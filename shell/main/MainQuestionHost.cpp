@@ -43,4 +43,6 @@ std::wstring MainQuestionHost::LastQuestionAddress() const {
   return main_.Questions->Items().back()->TipUrl;
 }
 
+void MainQuestionHost::StartCapture() { main_.StartCapture(); }
+
 }  // namespace omk

@@ -23,6 +23,8 @@ class MainQuestionHost : public TQuestionHost {
   ForumConstants Forum() const override;
   void AddQuestion(const std::wstring& title, int topicId) override;
   std::wstring LastQuestionAddress() const override;
+  bool CanCapture() const override { return true; }
+  void StartCapture() override;
 
  private:
   TFrmOMKMain& main_;

@@ -15,8 +15,11 @@
 #include "platform/win/OpenAddress.h"
 #include "platform/win/Privileges.h"
 #include "shell/main/MainRestorePointUi.h"
+#include "forum/CatchSettings.h"
+#include "forum/UCatch.h"
 #include "forum/uSubmit.h"
 #include "forum/uSubmitted.h"
+#include "forum/uTips.h"
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
@@ -164,6 +167,7 @@ TFrmOMKMain::~TFrmOMKMain() {
   pgFix_.reset();
   pgAsk_.reset();
   pgComplete_.reset();
+  capture_.reset();  // it delivers to the question form
   pgSubmit_.reset();
   pgSubmitted_.reset();
   questionHost_.reset();
@@ -449,6 +453,36 @@ void TFrmOMKMain::SeekAnswers(const std::wstring&) {
     return;
   }
   SwitchPage(pgSubmitNo);
+}
+
+void TFrmOMKMain::StartCapture() {
+  if (!IsWindowEnabled(Handle()) || (capture_ && capture_->Showing())) return;
+  if (VisiblePage() != pgSubmitNo) {
+    // The hot key works from every page, but never takes the fix page away.
+    if (VisiblePage() == pgFixNo) return;
+    SwitchPage(pgSubmitNo);
+  }
+  if (!pgSubmit_) return;
+  if (!capture_) capture_ = std::make_unique<TFrmCatch>(QuestionFormCatch(*pgSubmit_, [this] { CaptureEnded(); }));
+  capture_->Settings().Title =
+      Translate(L"Translation", L"FrmCatch.caption",
+                L"Screen capture: drag a rectangle over the part of the screen you want, or move with the arrow keys "
+                L"and press Enter at two corners. Esc cancels.");
+  Hide();
+  if (!capture_->Show()) CaptureEnded();
+}
+
+void TFrmOMKMain::CaptureEnded() {
+  Show();
+  SetForegroundWindow(Handle());
+}
+
+void TFrmOMKMain::ShowQuestionList() {
+  if (!Questions) return;
+  if (!questionHost_) questionHost_ = std::make_unique<MainQuestionHost>(*this);
+  TFrmTip window(*questionHost_, *Questions, Config.user_token);
+  window.OnShown = OnQuestionListShown;
+  window.Execute();
 }
 
 void TFrmOMKMain::ConfirmAndFix() {

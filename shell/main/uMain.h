@@ -40,6 +40,8 @@ class TFrmAsk;
 class TFrmComplete;
 class TFrmSubmit;
 class TFrmSubmitted;
+class TFrmCatch;
+class TFrmTip;
 class MainQuestionHost;
 
 enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo };
@@ -106,12 +108,22 @@ class TFrmOMKMain : public TForm {
   // "Seek Answers" and the question page's "No": the assistance client
   // when it is installed, else the question form (page 4).
   void SeekAnswers(const std::wstring& page_address);
+  // The question form's screen capture (its Screenshot button and hot key):
+  // this window hides, the capture window freezes the screen, and the region
+  // becomes the form's screenshot; the window comes back when it ends. From
+  // another page the form is shown first; nothing happens during a repair,
+  // over a modal window or while a capture runs.
+  void StartCapture();
+  // The capture window once a capture has been started (null before).
+  TFrmCatch* CaptureWindow() const { return capture_.get(); }
 
   // Seams for tests: the system's restart question and the restart itself.
   std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption)> SystemQuestion;
   std::function<bool()> Restart;
   // Where the sibling product is installed; empty when it is not.
   std::function<std::wstring()> SweepsuiteFolderQuery = SweepsuiteFolder;
+  // Seam for tests: the My questions window once it is on screen.
+  std::function<void(TFrmTip&)> OnQuestionListShown;
 
   // --- Design ---
   TQuelFrame fxfrm1{this, L"fxfrm1"};
@@ -165,8 +177,9 @@ class TFrmOMKMain : public TForm {
   // Writes the settings files and "Tip.ini".
   void SaveState();
   void SetTipCaptionColor(COLORREF color);
-  // The My questions window; it comes with its own unit and until then this does nothing.
-  void ShowQuestionList() {}
+  // The My questions window, modal; made for each opening.
+  void ShowQuestionList();
+  void CaptureEnded();
   std::wstring HelpAddress() const;
 
   TMainStart start_;
@@ -182,6 +195,8 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<MainQuestionHost> questionHost_;
   std::unique_ptr<TFrmSubmit> pgSubmit_;
   std::unique_ptr<TFrmSubmitted> pgSubmitted_;
+  // Made at the first capture and kept: it delivers to pgSubmit_.
+  std::unique_ptr<TFrmCatch> capture_;
   bool assistQueryRunning_ = false;
   bool askTaskRemoved_ = false;  // or replaced by this run's own task
   // Shared with the running message query, which may end after this window.

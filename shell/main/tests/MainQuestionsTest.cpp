@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/tests/TestForm.h"
+#include "forum/uTips.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Secrets.h"
 #include "shell/main/tests/TestInstall.h"
@@ -131,7 +132,16 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
   }
   EXPECT_EQ(pictures, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
 
+  // The click opens the My questions window; the button is back to rest meanwhile.
+  bool opened = false;
+  main_->OnQuestionListShown = [&](TFrmTip& window) {
+    opened = true;
+    EXPECT_EQ(TipColor(), RGB(255, 255, 255));
+    EXPECT_FALSE(main_->TmrAnswer.Enabled());
+    window.Close();
+  };
   test::ClickAt(main_->btntip.Parent()->Handle(), test::CentreOf(main_->btntip));
+  EXPECT_TRUE(opened);
   EXPECT_EQ(TipColor(), RGB(255, 255, 255));
   EXPECT_FALSE(main_->TmrAnswer.Enabled());
   EXPECT_EQ(main_->btntip.Imgindex, 0);

@@ -450,8 +450,8 @@ TEST_F(ScriptedForum, SeekAnswersWithoutTheAssistantOpensTheForm) {
   main_->SwitchPage(pgAskNo);
   main_->SeekAnswers(L"");
   EXPECT_EQ(main_->VisiblePage(), pgSubmitNo);
-  // The capture window is not in this program yet: no Screenshot button.
-  EXPECT_FALSE(Page().btncatch.Visible());
+  // The program has the capture window: the Screenshot button is there.
+  EXPECT_TRUE(Page().btncatch.Visible());
   EXPECT_EQ(Page().edtuser.Text(), main_->Config.user_name);
 }
 

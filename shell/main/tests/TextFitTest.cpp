@@ -1,9 +1,10 @@
 // Every text the program shows fits its place in every language: each
-// caption, link and heading of the main window, its pages, the message box
-// and the language window, the issue texts of the problem page and the home
-// tiles, measured with the language's own font at 100 % and 150 % against
-// the room the control draws it in. A failure names the language, the
-// translation key and the room the text needs.
+// caption, link and heading of the main window, its pages, the message box,
+// the question dialogs, the My questions window and the language window, the
+// issue texts of the problem page and the home tiles, measured with the
+// language's own font at 100 % and 150 % against the room the control draws
+// it in. A failure names the language, the translation key and the room the
+// text needs.
 #include <winsock2.h>  // before windows.h: the test install brings a local server
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include "platform/win/Handles.h"
 #include "forum/uNotice.h"
 #include "forum/uRePass.h"
+#include "forum/uTips.h"
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/tests/ShownMainWindow.h"
 #include "shell/main/uHome.h"
@@ -193,6 +195,22 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
       };
       dialog->Execute();
     }
+
+    // The My questions window: its caption in the bar (up to the caption
+    // buttons), the replies right of the titles, the empty list's text across it.
+    TFrmTip tips(host, *main_->Questions, L"");
+    tips.OnShown = [&fit](TFrmTip& shown) {
+      fit.Check(Place{L"Translation.FrmTip.caption", shown.fxfrm1.Caption(), {shown.fxfrm1.CaptionFont}, 620 - 140, 24});
+      TFont regular = shown.Font;
+      regular.Style = 0;
+      fit.Check(Place{L"Message.Replies", L"9999 " + Translate(L"Message", L"Replies", L"Replies"), {regular},
+                      612 - 400 - 10, 60});
+      TFont empty = shown.Font;
+      empty.Size = 11;
+      fit.Check(Place{L"Message.Notip", Translate(L"Message", L"Notip", L""), {empty}, 612, 30});
+      shown.Close();
+    };
+    tips.Execute();
 
     // The language window, in the font of the language in use.
     TFrmLang window(main_->ProgramFolder);
