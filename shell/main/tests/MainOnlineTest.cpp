@@ -10,11 +10,17 @@
 #include <vector>
 
 #include "online/tests/RecordingNewsPage.h"
+#include "online/uAbout.h"
+#include "online/uLikeit.h"
 #include "online/uNews.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/OpenAddress.h"
 #include "shell/main/MainOnline.h"
 #include "shell/main/tests/TestInstall.h"
+#include "shell/main/uComplete.h"
+#include "shell/main/uHome.h"
+#include "online/UAd.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
 
@@ -38,9 +44,15 @@ class MainOnlineChecks : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_.Listening());
     const std::string site = "http://127.0.0.1:" + std::to_string(server_.Port()) + "/web";
-    install_.Program().Write(L"Servers.ini", "[Addresses]\r\nWebSite=" + site + "\r\nAdHost=" + site + "\r\n");
+    const std::string adHost = "http://127.0.0.1:" + std::to_string(adServer_.Port()) + "/adhost";
+    install_.Program().Write(L"Servers.ini", "[Addresses]\r\nWebSite=" + site + "\r\nAdHost=" + adHost + "\r\n");
     SetShellOpenCallForTest([this](HWND, const std::wstring& file, const std::wstring& parameters) {
-      opened_.push_back(parameters.empty() ? file : parameters);
+      // On Windows 8 and later a web address is the classic browser's quoted parameter.
+      std::wstring address = parameters.empty() ? file : parameters;
+      if (address.size() >= 2 && address.front() == L'"' && address.back() == L'"')
+        address = address.substr(1, address.size() - 2);
+      opened_.push_back(address);
+      openedAs_.push_back({file, parameters});
       return true;
     });
     Restart();
@@ -79,12 +91,14 @@ class MainOnlineChecks : public testing::Test {
     return paths;
   }
 
-  LocalHttpServer server_;
+  LocalHttpServer server_;    // the product web site
+  LocalHttpServer adServer_;  // the advertisement host
   TestInstall install_;
   std::unique_ptr<TFrmOMKMain> main_;
   RecordingNewsPage* page_ = nullptr;
   std::vector<std::wstring> boxes_;
   std::vector<std::wstring> opened_;
+  std::vector<std::pair<std::wstring, std::wstring>> openedAs_;  // what the shell was given: file, parameters
   WPARAM answer_ = VK_RETURN;  // Yes or OK
 };
 
@@ -207,6 +221,92 @@ TEST_F(MainOnlineChecks, AShownMessageLetsTheNextQueryRunAndAnEqualOneStopsThem)
   ProcessMessages();
   EXPECT_EQ(server_.Requests().size(), 2u);
   EXPECT_EQ(page_->navigated.size(), 1u);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(MainOnlineChecks, TheAboutBoxFromTheMenuShowsTheVersionAndItsLinks) {
+  TMenuItem* about = main_->pmsys.Items.Find(L"pmAbout");
+  ASSERT_NE(about, nullptr);
+  std::wstring title, version;
+  main_->Online().OnAboutShown = [&](TFrmAbout& shown) {
+    title = shown.lblver.Caption();
+    version = shown.lblverinfo.Caption();
+    EXPECT_EQ(GetWindow(shown.Handle(), GW_OWNER), main_->Handle());
+    EXPECT_LT(shown.lbl.Font.Size, shown.lblthanks.Font.Size) << "the names one point smaller";
+    shown.lblsupport.OnClick();
+    shown.lblweb.OnClick();
+    PostMessageW(shown.Handle(), WM_KEYDOWN, VK_RETURN, 0);  // OK
+  };
+  about->Click();
+  EXPECT_EQ(title, L"Current Version:");
+  EXPECT_EQ(version, L"1.46.65");
+  ASSERT_EQ(openedAs_.size(), 2u);
+  EXPECT_EQ(openedAs_[0].first, L"mailto:support@orvelsoft.example");
+  EXPECT_EQ(opened_[1], main_->Servers.web_site + L"/");
+}
+
+TEST_F(MainOnlineChecks, LikeItSharesTheProductPageAndTheMailGoesStraightToTheMailProgram) {
+  std::vector<std::wstring> hints;
+  main_->Online().OnLikeitShown = [&](TFrmLikeit& shown) {
+    EXPECT_EQ(GetWindow(shown.Handle(), GW_OWNER), main_->Handle());
+    for (TQuelImage* icon : {&shown.imgrate, &shown.imggmail, &shown.imgf, &shown.imgt, &shown.imgf1, &shown.imgt1}) {
+      hints.push_back(icon->Hint());
+      icon->OnClick();
+    }
+    shown.btndownload.OnClick();
+    PostMessageW(shown.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  main_->lbllike.OnClick();
+  EXPECT_EQ(hints, (std::vector<std::wstring>{L"Rate Orvel Mendkit", L"Share by email", L"Share on Facebook",
+                                              L"Share on Twitter", L"Follow us on Facebook", L"Follow us on Twitter"}));
+  ASSERT_EQ(opened_.size(), 7u);
+  const std::wstring product = main_->Servers.web_site + L"/orvelmendkit.html";
+  EXPECT_TRUE(EndsWith(opened_[2], L"share.php?u=" + product)) << opened_[2];
+  EXPECT_TRUE(EndsWith(opened_[3], L"/home/?status=" + product)) << opened_[3];
+  EXPECT_EQ(opened_[6], main_->Servers.web_site + L"/download.html");
+  // On Windows 8 and later web addresses go to the classic browser as its
+  // parameter; the mail link still goes to the shell as it is.
+  EXPECT_EQ(openedAs_[1].first.rfind(L"mailto:?subject=Please%20Try%20Orvel%20Mendkit%21&body=", 0), 0u);
+  EXPECT_TRUE(openedAs_[1].second.empty());
+  for (size_t i : {0u, 2u, 3u, 4u, 5u, 6u}) EXPECT_FALSE(openedAs_[i].second.empty()) << i;
+}
+
+TEST_F(MainOnlineChecks, TheCompletionPageSharesTheProductPage) {
+  main_->SwitchPage(pgCompleteNo);
+  auto& page = *static_cast<TFrmComplete*>(main_->Page(pgCompleteNo));
+  for (TQuelLabel* link : {&page.lblfacebook, &page.lbltwitter, &page.lblgoogle}) link->OnClick();
+  const std::wstring product = main_->Servers.web_site + L"/orvelmendkit.html";
+  ASSERT_EQ(opened_.size(), 3u);
+  EXPECT_TRUE(EndsWith(opened_[0], L"share.php?u=" + product)) << opened_[0];
+  EXPECT_TRUE(EndsWith(opened_[1], L"/home/?status=" + product)) << opened_[1];
+  EXPECT_TRUE(EndsWith(opened_[2], L"share?url=" + product)) << opened_[2];
+}
+
+TEST_F(MainOnlineChecks, TheHomePageShowsTheAdvertisementOfItsHost) {
+  // The advertisement host is the local server; its definition has one title-only item.
+  adServer_.SetOkReply(R"({"msg":3,"adcheckurl":"x","adid":"home","adlang":"English","adver":"9","adrefresh":60,)"
+                     R"("adgroup":[{"kind":0,"page":0,"adinfo":[{"align":5,"frame":0,"title":"Ask the community",)"
+                     R"("tips":"","link":"http://www.test/ask","fontcolor":"#FF0000","fontcolorover":"#0000FF",)"
+                     R"("fontname":"Tahoma","fontsize":9,"interval":0,"life":0,)"
+                     R"("rect":{"left":0,"top":0,"right":200,"bottom":20}}]}]})");
+  auto& home = *static_cast<TFrmHome*>(main_->Page(pgHomeNo));
+  ASSERT_TRUE(PumpUntil([&] { return home.imgad.Title() == L"Ask the community"; }));
+  EXPECT_EQ(home.AdReader()->DefinitionVersion, L"9");
+  ASSERT_EQ(adServer_.Requests().size(), 1u);
+  EXPECT_EQ(adServer_.Requests()[0].rfind(
+                "GET /adhost/ad/ad1.php?name=OrvelMendkit&ver=1.46.65&lang=English&adver=0 HTTP/1.1\r\n", 0),
+            0u)
+      << adServer_.Requests()[0];
+  EXPECT_EQ(home.imgad.Layout(), alTitleOnly);
+  EXPECT_EQ(home.imgad.LastDrawing().titleBox.right, home.imgad.Scale(200));
+  EXPECT_TRUE(home.imgad.LastDrawing().title);
+  // A click opens its link.
+  home.imgad.OnClick();
+  EXPECT_EQ(opened_, std::vector<std::wstring>{L"http://www.test/ask"});
+  EXPECT_TRUE(IsRegularFile(install_.DataFolder() + L"UpdateInfo\\UpdateInfo.txt"));
 }
 
 }  // namespace
