@@ -48,9 +48,9 @@ TFrmAbout::TFrmAbout(TOnlineHost& host) : TForm(L"FrmAbout"), host_(host) {
     TQuelLabel& value;
     bool link;
     int top;
-  } rows[] = {{lblver, L"Current Version:", lblverinfo, false, 50},
-              {lblemail, L"Support Email:", lblsupport, true, 78},
-              {lblhome, L"Home Page:", lblweb, true, 106}};
+  } rows[] = {{lblver, L"Current Version:", lblverinfo, false, 44},
+              {lblemail, L"Support Email:", lblsupport, true, 68},
+              {lblhome, L"Home Page:", lblweb, true, 92}};
   for (Row& row : rows) {
     row.title.SetBounds(24, row.top, 150, 22);
     StyleRow(row.title, false);
@@ -63,16 +63,16 @@ TFrmAbout::TFrmAbout(TOnlineHost& host) : TForm(L"FrmAbout"), host_(host) {
   lblsupport.OnClick = [this] { lblsupportClick(); };
   lblweb.SetCaption(SiteName(host_.WebSite()));
   lblweb.OnClick = [this] { lblwebClick(); };
-  lblthanks.SetBounds(24, 142, 451, 22);
+  lblthanks.SetBounds(24, 122, 451, 22);
   StyleRow(lblthanks, false);
   lblthanks.Font.Style = fsBold;
   lblthanks.SetCaption(L"Thanks to the following people for their contributions");
-  lbl.SetBounds(24, 166, 451, 70);
+  lbl.SetBounds(24, 144, 451, 100);
   StyleRow(lbl, false);
   lbl.SetWordBreak(true);
   lbl.ShowAccelChar = false;
   lbl.SetCaption(kTranslators);
-  btnok.SetBounds(201, 244, 96, 32);
+  btnok.SetBounds(201, 250, 96, 32);
   StyleButton(btnok, TButtonKind::Primary, L"OK");
   btnok.Default = true;
   btnok.Cancel = true;

@@ -368,6 +368,7 @@ TEST_F(PageScreenshots, OnlineWindowsInEveryLanguage) {
     TFrmNews news(main_->Handle(), std::make_unique<RecordingNewsPage>());
     news.ShowNews(L"http://n.example.test/", 0, 0, LanguageFont(), Translate(L"Message", L"Newsletter", L""));
     news.DocumentComplete();
+    for (int i = 0; i < 100 && news.tmrslide.Enabled(); ++i) news.tmrslide.Tick();
     ProcessMessages();
     Keep(language, L"news", CaptureWindow(news.Handle()));
     if (HasFatalFailure()) return;
