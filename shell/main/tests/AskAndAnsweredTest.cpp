@@ -87,6 +87,8 @@ class InstalledService {
     copied_ = CopyFileW(StageFile(L"OrvelMendkitChcker.exe").c_str(), exe_.c_str(), FALSE) &&
               CopyFileW(WinePath(OMK_NOTIFIER_EXE_LINUX).c_str(), (folder_.Path() + L"Tipflare.exe").c_str(), FALSE);
     ProfileIni(folder_.Path() + L"Servers.ini").WriteString(L"Addresses", L"HelpForum", forumBase);
+    // A service left registered by an earlier run or by devserver/add-reply.sh goes first.
+    if (copied_) RunToEnd(exe_, L"/UNINSTALL /SILENT");
     installed_ = copied_ && RunToEnd(exe_, L"/INSTALL /SILENT") == 0;
   }
   ~InstalledService() {
