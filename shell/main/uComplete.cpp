@@ -52,6 +52,8 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   btnback.SetBounds(16, 13, 140, 34);
   StyleButton(btnback, TButtonKind::Primary, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
+  // The page's own action keeps the first focus; the share links come before it in reading order.
+  ActiveControl = &btnback;
   OnShow = [this] {
     TranslateFormOptions options;
     options.label_hints = false;
