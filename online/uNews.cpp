@@ -56,7 +56,7 @@ NewsSize TFrmNews::PixelSize() const {
 }
 
 void TFrmNews::ShowNews(const std::wstring& page, int width, int height, const TFont& face,
-                        const std::wstring& caption) {
+                        const std::wstring& caption, const std::wstring& closeHint) {
   if (!Handle()) return;
   tmrslide.SetEnabled(false);
   tmrclose.SetEnabled(false);
@@ -79,6 +79,8 @@ void TFrmNews::ShowNews(const std::wstring& page, int width, int height, const T
   }
   fxfrm1.SetCaption(caption);
   SetCaption(caption);
+  fxfrm1.HintClose = closeHint;
+  fxfrm1.Arrange();  // hands the hint to the close button
   // 5. Full opacity; the page loads meanwhile.
   fade_.Reset();
   SetOpacity(false, 255);

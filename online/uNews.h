@@ -26,9 +26,11 @@ class TFrmNews : public TForm {
   ~TFrmNews() override;
 
   // Sizes and places the window for a page of width x height (both non-zero,
-  // else its own size), gives it face and caption and opens page; the window
-  // shows itself when the page has loaded, or closes when it has not.
-  void ShowNews(const std::wstring& page, int width, int height, const TFont& face, const std::wstring& caption);
+  // else its own size), gives it face, caption and the close button's hint
+  // and opens page; the window shows itself when the page has loaded, or
+  // closes when it has not.
+  void ShowNews(const std::wstring& page, int width, int height, const TFont& face, const std::wstring& caption,
+                const std::wstring& closeHint = L"Close");
 
   // The work area the window slides into, in pixels; default: that of the
   // owner's monitor.

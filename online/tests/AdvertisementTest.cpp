@@ -273,5 +273,47 @@ TEST(AdvertisementArea, OpensOnlyWebLinksAndTellsScreenReadersItsTitle) {
   EXPECT_EQ(image.AccessibleName(), L"Title");
 }
 
+// Pixels of the last painted area that are mostly of one primary colour.
+int Reddish(const Bitmap32& b, bool blue) {
+  int count = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const uint32_t p = b.Pixel(x, y);
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, bl = p & 255;
+      const int main = blue ? bl : r, other = blue ? r : bl;
+      count += main > 180 && other < 80 && g < 80 ? 1 : 0;
+    }
+  return count;
+}
+
+TEST(AdvertisementArea, DrawsItsTitleInItsColourAndInTheHoverColourUnderTheMouse) {
+  TForm form(L"FrmAdTest");
+  form.SetClientSize(200, 100);
+  TAdImage image(&form, L"imgad");
+  image.SetBounds(0, 0, 200, 100);
+  form.Loaded();
+  TagOrvelAdInfo item;
+  item.align = alTitleOnly;
+  item.title = L"WWWWWW";
+  item.fontname = L"Tahoma";
+  item.fontsize = 14;
+  item.fontcolor = 0x0000FF;       // red in the system's colour value
+  item.fontcolorover = 0xFF0000;   // blue
+  item.right = 200;
+  item.bottom = 40;
+  image.ShowItem(item);
+  form.Show();
+  ProcessMessages();
+  RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_GT(Reddish(image.Buffer().Pixels(), false), 20);
+  EXPECT_EQ(Reddish(image.Buffer().Pixels(), true), 0);
+  SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+  ProcessMessages();
+  RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(image.Hovered());
+  EXPECT_GT(Reddish(image.Buffer().Pixels(), true), 20);
+  EXPECT_EQ(Reddish(image.Buffer().Pixels(), false), 0);
+}
+
 }  // namespace
 }  // namespace omk

@@ -33,7 +33,7 @@ class NewsWindow : public testing::Test {
     TFont face;
     face.Name = L"Arial";
     face.Size = 9;
-    news_->ShowNews(L"http://n.example.test/7.html", width, height, face, L"Nieuwsbrief");
+    news_->ShowNews(L"http://n.example.test/7.html", width, height, face, L"Nieuwsbrief", L"Sluiten");
   }
   // Slides the window up into view.
   void SlideIn() {
@@ -55,6 +55,7 @@ TEST_F(NewsWindow, OpensThePageOutOfSightAndShowsOnlyWhenItsDocumentHasABody) {
   EXPECT_EQ(r.top, 738 + 226);
   EXPECT_EQ(news_->fxfrm1.Caption(), L"Nieuwsbrief");
   EXPECT_EQ(news_->fxfrm1.CaptionFont.Name, L"Arial");
+  EXPECT_EQ(news_->fxfrm1.btnclose.Hint(), L"Sluiten");
 
   page_->hasBody = false;
   news_->DocumentComplete();

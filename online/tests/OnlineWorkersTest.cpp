@@ -81,6 +81,14 @@ TEST_F(OnlineWorkers, HostileUpdateRepliesGiveTheRunningBuildAndTheDefaultPage) 
     ASSERT_TRUE(PumpUntil([&] { return result.has_value(); })) << raw.substr(0, 60);
     EXPECT_EQ(result->build, raw.find("Build=6") != std::string::npos ? 6 : 65) << raw.substr(0, 60);
     EXPECT_EQ(result->page, server.Url("/web") + L"/download.html");
+    // The news query reads the same replies as no message.
+    std::optional<NewsReply> news;
+    auto* worker = new TGetNews(server.Url("/web/news/mendkitnews.htm"), L"http://www.example.test");
+    worker->OnNewsDone = [&news](const NewsReply& reply) { news = reply; };
+    ASSERT_TRUE(worker->Start());
+    ASSERT_TRUE(PumpUntil([&] { return news.has_value(); })) << raw.substr(0, 60);
+    EXPECT_EQ(news->msg_id, 0);
+    EXPECT_EQ(news->page, L"http://www.example.test/news/msg.html");
   }
 }
 

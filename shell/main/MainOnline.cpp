@@ -77,7 +77,7 @@ void MainOnline::NewsDone(const NewsReply& news) {
 void MainOnline::ShowNews(const NewsReply& news) {
   if (!news_) news_ = std::make_unique<TFrmNews>(main_.Handle(), NewsViewFactory ? NewsViewFactory() : nullptr);
   news_->ShowNews(news.page, news.width, news.height, LanguageFont(),
-                  Translate(L"Message", L"Newsletter", L"Newsletter"));
+                  Translate(L"Message", L"Newsletter", L"Newsletter"), Translate(L"GUI", L"ButtonClose", L"Close"));
 }
 
 void MainOnline::ShowAbout() {
