@@ -15,7 +15,23 @@ namespace omk {
 
 namespace {
 
-bool IsPng(const std::string& bytes) { return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
+// The largest side of a picture taken: far more than the area's 200 x 100,
+// and small enough that a hostile picture cannot make the program decode
+// gigabytes.
+constexpr uint32_t kLargestPictureSide = 4096;
+
+// Whether bytes begin as a PNG picture whose header (the IHDR chunk right
+// after the signature) gives a size the area can take.
+bool IsTakenPng(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto number = [&bytes](size_t at) {
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  const uint32_t width = number(16), height = number(20);
+  return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide;
+}
 
 }  // namespace
 
@@ -159,7 +175,7 @@ void TDownLoadImgThread::Execute() {
   GetOptions options = PictureGetOptions();
   options.readTimeoutMs = kDocumentReadTimeoutMs;
   HttpResult result = HttpGet(imgsrc_, options);
-  if (result.failed || !IsPng(result.body)) return;
+  if (result.failed || !IsTakenPng(result.body)) return;
   Bitmap32 picture = LoadPictureFromMemory(result.body.data(), result.body.size());
   if (picture.Empty()) return;
   picture_ = std::move(picture);

@@ -39,9 +39,9 @@ bool PumpUntil(Done done) {
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// The bytes of a small PNG picture.
-std::string PngBytes(const TempFolder& scratch) {
-  Bitmap32 picture(24, 12, ArgbOf(255, 40, 120, 200));
+// The bytes of a PNG picture, small unless told.
+std::string PngBytes(const TempFolder& scratch, int width = 24, int height = 12) {
+  Bitmap32 picture(width, height, ArgbOf(255, 40, 120, 200));
   const std::wstring path = scratch.File(L"made.png");
   std::string bytes;
   if (SavePng(picture, path)) LoadFileBytes(path, bytes);
@@ -219,9 +219,12 @@ TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf
     EXPECT_TRUE(shown_.empty());
     EXPECT_TRUE(Files().empty());
   }
-  // A picture that is not one, and one cut short: not shown, not kept.
+  // A picture that is not one, one cut short and one far larger than any
+  // screen: not shown, not kept.
+  TempFolder scratch;
   for (const std::string& raw :
-       {OkReplyBytes(notAPicture), std::string("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n\x89PNG\r\n\x1a\n")}) {
+       {OkReplyBytes(notAPicture), std::string("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n\x89PNG\r\n\x1a\n"),
+        OkReplyBytes(PngBytes(scratch, 5000, 2))}) {
     LocalHttpServer server;
     server.SetReply(raw);
     TOrvelADReader& reader = NewReader();

@@ -1,6 +1,8 @@
 #pragma once
-// TFrmHome: the home page, one tile per catalogued issue, and the way to
-// ask for help when no tile fits.
+// TFrmHome: the home page, one tile per catalogued issue, the way to ask for
+// help when no tile fits, and the advertisement area.
+#include <memory>
+
 #include "controls/Form.h"
 #include "controls/PictureList.h"
 #include "controls/QuelButton.h"
@@ -10,8 +12,6 @@
 #include "controls/QuelPanel.h"
 #include "controls/Timer.h"
 #include "online/AdImage.h"
-
-#include <memory>
 
 namespace omk {
 
