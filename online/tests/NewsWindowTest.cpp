@@ -1,5 +1,6 @@
 // The news window's rules, driven through a stand-in for its page's document
 // (the test system's browser loads none), and the real browser's hosting.
+#include <winsock2.h>  // before windows.h: the tests ask for a port where nothing listens
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "online/NewsBrowser.h"
 #include "online/tests/RecordingNewsPage.h"
 #include "online/uNews.h"
+#include "platform/http/tests/LocalHttpServer.h"
 #include "platform/win/Handles.h"
 
 namespace omk {
@@ -141,14 +143,25 @@ TEST_F(NewsWindow, AFailedNavigationClosesItBeforeItShows) {
   EXPECT_FALSE(news_->tmrslide.Enabled());
 }
 
-// The system's browser in the window: hosted as its child and navigating.
-TEST(NewsBrowserHost, HostsTheBrowserControlAndNavigates) {
+// The system's browser in the window: hosted as its child, navigating, and
+// its failed navigation (nothing listens at the address) reaching the window,
+// which stays closed.
+TEST(NewsBrowserHost, HostsTheBrowserControlAndHearsAFailedNavigation) {
   TFrmNews news(nullptr);
   ASSERT_TRUE(news.Handle());
   auto& browser = static_cast<NewsBrowser&>(news.View());
   ASSERT_NE(browser.Window(), nullptr);
   EXPECT_EQ(GetParent(browser.Window()), news.Handle());
-  EXPECT_TRUE(browser.Navigate(L"about:blank"));
+  bool failed = false;
+  browser.OnNavigateError = [&failed] { failed = true; };
+  const std::wstring dead = L"http://127.0.0.1:" + std::to_wstring(test::UnusedPort()) + L"/news/msg.html";
+  EXPECT_TRUE(browser.Navigate(dead));
+  for (int i = 0; i < 3000 && !failed; ++i) {
+    ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(IsWindowVisible(news.Handle()));
 }
 
 }  // namespace
