@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,8 +251,12 @@ TEST_F(MainOnlineChecks, TheAboutBoxFromTheMenuShowsTheVersionAndItsLinks) {
 
 TEST_F(MainOnlineChecks, LikeItSharesTheProductPageAndTheMailGoesStraightToTheMailProgram) {
   std::vector<std::wstring> hints;
+  std::vector<std::wstring> tabStops;
   main_->Online().OnLikeitShown = [&](TFrmLikeit& shown) {
     EXPECT_EQ(GetWindow(shown.Handle(), GW_OWNER), main_->Handle());
+    // The keyboard reaches every link of the window.
+    for (int i = 0; i < 9 && shown.SelectNext(true); ++i)
+      if (TControl* focused = shown.FocusedControl()) tabStops.push_back(focused->Name());
     for (TQuelImage* icon : {&shown.imgrate, &shown.imggmail, &shown.imgf, &shown.imgt, &shown.imgf1, &shown.imgt1}) {
       hints.push_back(icon->Hint());
       icon->OnClick();
@@ -260,6 +265,8 @@ TEST_F(MainOnlineChecks, LikeItSharesTheProductPageAndTheMailGoesStraightToTheMa
     PostMessageW(shown.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
   };
   main_->lbllike.OnClick();
+  for (const wchar_t* name : {L"imgrate", L"imggmail", L"imgf", L"imgt", L"imgf1", L"imgt1", L"btndownload"})
+    EXPECT_NE(std::find(tabStops.begin(), tabStops.end(), name), tabStops.end()) << "Tab never reaches " << name;
   EXPECT_EQ(hints, (std::vector<std::wstring>{L"Rate Orvel Mendkit", L"Share by email", L"Share on Facebook",
                                               L"Share on Twitter", L"Follow us on Facebook", L"Follow us on Twitter"}));
   ASSERT_EQ(opened_.size(), 7u);
