@@ -83,7 +83,10 @@ void TOrvelADReader::ReadDefinition(const std::wstring& reply) {
   RawReply = reply;
   JsonDocument doc = JsonDocument::Parse(reply);
   JsonValue status = doc["msg"];
-  if (!status.Exists() || status.AsInteger(-1) != status.AsInteger(0)) return;  // not a definition
+  if (!status.Exists() || status.AsInteger(-1) != status.AsInteger(0)) {
+    LogDiagnostic(L"advertisement", L"the reply is no definition");
+    return;
+  }
   Status = status.AsInteger(0);
   if (Status == 2) {
     SwitchedOff = true;
@@ -105,7 +108,11 @@ void TOrvelADReader::ReadDefinition(const std::wstring& reply) {
   if (!head.adlang.empty()) Language = head.adlang;
   if (!head.adver.empty()) DefinitionVersion = head.adver;
   Refresh = head.adrefresh;
-  if (whole && (Status == 1 || Status == 3) && !SaveFileBytes(Folder + kAdCacheFile, doc.Root().Dump(true)))
+  if (!whole) {
+    LogDiagnostic(L"advertisement", L"the definition lacks a member or has a malformed colour; read up to there");
+    return;
+  }
+  if ((Status == 1 || Status == 3) && !SaveFileBytes(Folder + kAdCacheFile, doc.Root().Dump(true)))
     LogDiagnostic(L"advertisement", L"the definition could not be kept in " + Folder + kAdCacheFile);
 }
 
@@ -175,9 +182,12 @@ void TDownLoadImgThread::Execute() {
   GetOptions options = PictureGetOptions();
   options.readTimeoutMs = kDocumentReadTimeoutMs;
   HttpResult result = HttpGet(imgsrc_, options);
-  if (result.failed || !IsTakenPng(result.body)) return;
-  Bitmap32 picture = LoadPictureFromMemory(result.body.data(), result.body.size());
-  if (picture.Empty()) return;
+  if (result.failed) return;  // the client has logged it
+  Bitmap32 picture = IsTakenPng(result.body) ? LoadPictureFromMemory(result.body.data(), result.body.size()) : Bitmap32();
+  if (picture.Empty()) {
+    LogDiagnostic(L"advertisement picture " + imgsrc_, L"not a PNG picture of a size the area can take");
+    return;
+  }
   picture_ = std::move(picture);
   if (!localPath_.empty() && !SaveFileBytes(localPath_, result.body))
     LogDiagnostic(L"advertisement", L"the picture could not be kept in " + localPath_);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "controls/Picture.h"
 #include "online/AdImage.h"
 #include "online/UAd.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/http/tests/LocalHttpServer.h"
 #include "platform/tests/win/TempFolder.h"
 #include "platform/win/FileSystem.h"
@@ -207,6 +210,12 @@ TEST_F(Advertisement, APictureNameThatIsNoPlainFileNameWritesNothingOutsideTheFo
 }
 
 TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf) {
+  std::vector<std::wstring> logged;
+  std::mutex logLock;
+  SetDiagnosticSink([&](const std::wstring& line) {
+    std::lock_guard<std::mutex> lock(logLock);
+    logged.push_back(line);
+  });
   const std::string notAPicture = "<html>surely a picture</html>";
   const std::string tenMegabytes(10 * 1024 * 1024, '{');
   for (const std::string& raw :
@@ -248,6 +257,16 @@ TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf
   }
   EXPECT_TRUE(shown_.empty());
   EXPECT_TRUE(Files().empty());
+  SetDiagnosticSink({});
+  // Each refusal left its line: two replies that are no definition, one
+  // definition cut short, three pictures refused or failed.
+  auto count = [&logged](const wchar_t* part) {
+    return std::count_if(logged.begin(), logged.end(),
+                         [part](const std::wstring& line) { return line.find(part) != std::wstring::npos; });
+  };
+  EXPECT_EQ(count(L"the reply is no definition"), 2);
+  EXPECT_EQ(count(L"lacks a member"), 1);
+  EXPECT_EQ(count(L"not a PNG picture"), 2);
 }
 
 TEST(AdvertisementArea, OpensOnlyWebLinksAndTellsScreenReadersItsTitle) {
