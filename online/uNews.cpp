@@ -82,6 +82,7 @@ void TFrmNews::ShowNews(const std::wstring& page, int width, int height, const T
   fxfrm1.HintClose = closeHint;
   fxfrm1.Arrange();  // hands the hint to the close button
   // 5. Full opacity; the page loads meanwhile.
+  kept_ = false;
   fade_.Reset();
   SetOpacity(false, 255);
   tmrclose.SetInterval(kNewsShowMs);
@@ -115,7 +116,7 @@ void TFrmNews::tmrslideTimer() {
   SetWindowPos(Handle(), nullptr, r.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (!arrived) return;
   tmrslide.SetEnabled(false);
-  tmrclose.SetEnabled(true);
+  if (!kept_) tmrclose.SetEnabled(true);
 }
 
 void TFrmNews::tmrcloseTimer() {
@@ -130,8 +131,8 @@ void TFrmNews::tmrcloseTimer() {
 
 void TFrmNews::FrameMouseMove() {
   // 9. It stays until the user closes it.
-  if (!IsWindowVisible(Handle())) return;
-  if (!tmrclose.Enabled() && !fade_.Fading()) return;
+  if (!IsWindowVisible(Handle()) || kept_) return;
+  kept_ = true;
   tmrclose.SetEnabled(false);
   fade_.Reset();
   SetOpacity(false, 255);

@@ -43,7 +43,8 @@ class TFrmNews : public TForm {
   void DocumentComplete();
   void tmrslideTimer();
   void tmrcloseTimer();
-  // The mouse over the frame: no fade, full opacity, until closed.
+  // The mouse over the frame (also while it slides in): no fade, full
+  // opacity, until the user closes it.
   void FrameMouseMove();
 
   // The opacity now (255 while not fading).
@@ -62,6 +63,7 @@ class TFrmNews : public TForm {
   HWND owner_;
   std::unique_ptr<NewsPageView> view_;
   bool viewReady_ = false;
+  bool kept_ = false;  // the mouse has been over it: it stays
   NewsFade fade_;
 };
 

@@ -117,12 +117,16 @@ TEST_F(NewsWindow, SlidesUpStaysAMinuteAndFadesOutIn25Steps) {
 }
 
 TEST_F(NewsWindow, TheMouseOverTheFrameKeepsItOpenAtFullOpacity) {
-  for (int fadeTicks : {0, 7}) {  // during the minute, and during the fade
+  for (int fadeTicks : {-1, 0, 7}) {  // while it slides in, during the minute, and during the fade
     Open(0, 0);
     news_->DocumentComplete();
+    if (fadeTicks < 0) {
+      news_->tmrslide.Tick();
+      SendMessageW(news_->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
+    }
     SlideIn();
     for (int i = 0; i < fadeTicks; ++i) news_->tmrclose.Tick();
-    ASSERT_TRUE(news_->tmrclose.Enabled());
+    EXPECT_EQ(news_->tmrclose.Enabled(), fadeTicks >= 0);
     // Over the caption bar, which is the frame's.
     SendMessageW(news_->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
     EXPECT_FALSE(news_->tmrclose.Enabled()) << fadeTicks;
