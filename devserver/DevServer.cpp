@@ -157,7 +157,7 @@ void DevServer::RegisterRoutes() {
   // Product web site: the update and news documents and plain pages.
   s.Get("/web/update/mendkitverinfo.htm", [this, base](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(storeLock_);
-    res.set_content(UpdateDocument(store_.GetSetting("update-build", "65"), base(req) + "/web"), kText);
+    res.set_content(UpdateDocument(store_.GetSetting("update-build", kNewestBuild), base(req) + "/web"), kText);
   });
   s.Get("/web/news/mendkitnews.htm", [this, base](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(storeLock_);

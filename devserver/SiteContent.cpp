@@ -5,6 +5,7 @@
 namespace omk::dev {
 
 const char kAdVersion[] = "3";
+const char kNewestBuild[] = "66";
 
 namespace {
 

@@ -24,6 +24,10 @@ std::string CommunityPage(const std::string& kind, const std::string& siteBase, 
 // A plain page of the product web site.
 std::string WebSitePage(const std::string& path);
 
+// The build the update document names unless told otherwise: one newer than
+// the program's own, so that a first start offers the update.
+extern const char kNewestBuild[];
+
 // INI documents of the update check and the news query.
 std::string UpdateDocument(const std::string& build, const std::string& webBase);
 std::string NewsDocument(const std::string& msgId, const std::string& width, const std::string& height,

@@ -246,9 +246,9 @@ TEST_F(DevServerTest, CommunityPagesOfferThePageFunctions) {
 TEST_F(DevServerTest, UpdateNewsAndAdvertisementDocuments) {
   std::string base = "http://127.0.0.1:" + std::to_string(port_);
   EXPECT_EQ(Get("/web/update/mendkitverinfo.htm"),
-            "[VerInfo]\r\nBuild=65\r\nNewGetUrl=" + base + "/web/download.html\r\n");
-  store_.SetSetting("update-build", "66");
-  EXPECT_NE(Get("/web/update/mendkitverinfo.htm").find("Build=66\r\n"), std::string::npos);
+            "[VerInfo]\r\nBuild=66\r\nNewGetUrl=" + base + "/web/download.html\r\n");
+  store_.SetSetting("update-build", "64");
+  EXPECT_NE(Get("/web/update/mendkitverinfo.htm").find("Build=64\r\n"), std::string::npos);
   EXPECT_EQ(Get("/web/news/mendkitnews.htm"), "[Msg]\r\nMsgID=1\r\nUrl=" + base + "/web/news/msg.html\r\n");
   store_.SetSetting("news-width", "400");
   store_.SetSetting("news-height", "300");

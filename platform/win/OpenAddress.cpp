@@ -23,6 +23,13 @@ bool OpenAddress(HWND owner, const std::wstring& text) {
   return reinterpret_cast<INT_PTR>(rc) > 32;
 }
 
+bool OpenWithShell(HWND owner, const std::wstring& text) {
+  if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) return false;
+  if (ShellOpenSeam()) return ShellOpenSeam()(owner, text, L"");
+  HINSTANCE rc = ShellExecuteW(owner, L"open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(rc) > 32;
+}
+
 bool OpenOutsideAddress(HWND owner, const std::wstring& text) {
   if (!IsWebAddress(text)) return false;
   return OpenAddress(owner, text);

@@ -13,6 +13,10 @@ namespace omk {
 // text. On Windows 8 and later an address containing "http" goes to the
 // classic browser. Returns whether the shell accepted it.
 bool OpenAddress(HWND owner, const std::wstring& text);
+// Hands text to the shell's verb "open" as it is, never to a browser of the
+// program's choice (mail links go to the mail program this way); nothing
+// for blank text. Returns whether the shell accepted it.
+bool OpenWithShell(HWND owner, const std::wstring& text);
 // For addresses that come from outside the program (server replies, news,
 // update and advertisement documents, web pages): opened only when they are
 // http or https addresses.

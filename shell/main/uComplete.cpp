@@ -4,6 +4,8 @@
 
 #include "controls/PageStyle.h"
 #include "controls/Skin.h"
+#include "online/LinkOpening.h"
+#include "online/ShareLinks.h"
 #include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
@@ -30,13 +32,19 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   StylePlainText(lblshare);
   lblshare.SetCaption(L"Share to:");
   int left = 150;
-  const std::pair<TQuelLabel*, const wchar_t*> links[] = {
-      {&lblfacebook, L"Facebook"}, {&lbltwitter, L"Twitter"}, {&lblgoogle, L"Google+"}};
-  for (auto [label, caption] : links) {
-    label->SetBounds(left, 270, 80, 20);
-    label->SetTransparent(true);
-    StyleLink(*label);
-    label->SetCaption(caption);
+  struct Link {
+    TQuelLabel* label;
+    const wchar_t* caption;
+    std::wstring (*address)(const std::wstring& web_site);
+  } links[] = {{&lblfacebook, L"Facebook", FacebookShareAddress},
+               {&lbltwitter, L"Twitter", TwitterStatusAddress},
+               {&lblgoogle, L"Google+", GooglePlusShareAddress}};
+  for (const Link& link : links) {
+    link.label->SetBounds(left, 270, 80, 20);
+    link.label->SetTransparent(true);
+    StyleLink(*link.label);
+    link.label->SetCaption(link.caption);
+    link.label->OnClick = [this, address = link.address] { OpenWebLink(Handle(), address(main_.Servers.web_site)); };
     left += 90;
   }
   pnlbottom.SetBounds(0, 404, 869, 54);
@@ -44,6 +52,8 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
   btnback.SetBounds(16, 13, 140, 34);
   StyleButton(btnback, TButtonKind::Primary, L"Back to Main");
   btnback.OnClick = [this] { btnbackClick(); };
+  // The page's own action keeps the first focus; the share links come before it in reading order.
+  ActiveControl = &btnback;
   OnShow = [this] {
     TranslateFormOptions options;
     options.label_hints = false;

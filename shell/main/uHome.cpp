@@ -2,6 +2,8 @@
 
 #include "controls/PageStyle.h"
 #include "controls/Skin.h"
+#include "online/AdRequest.h"
+#include "online/UAd.h"
 #include "shell/main/CompanionPicture.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
@@ -83,6 +85,8 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   // the box does not show while it has no advertisement.
   pnlad.Color = RGB(243, 245, 249);
   imgad.SetBounds(0, 0, 200, 100);
+  tmrad.SetEnabled(false);
+  tmrad.OnTimer = [this] { tmradTimer(); };
   OnShow = [this] { PageShow(); };
   Loaded();
   BuildIssueList();
@@ -115,8 +119,20 @@ void TFrmHome::PageShow() {
   TranslateForm(*this, L"FrmHome");
   if (!shownOnce_) {
     shownOnce_ = true;
-    tmrad.SetEnabled(true);  // the advertisement's timer; it has nothing to do yet
+    tmrad.SetEnabled(true);
   }
+}
+
+TFrmHome::~TFrmHome() { tmrad.SetEnabled(false); }
+
+void TFrmHome::tmradTimer() {
+  tmrad.SetEnabled(false);
+  if (adReader_) return;
+  adReader_ = std::make_unique<TOrvelADReader>(
+      main_.VersionText, main_.DataFolder + kAdFolderName, main_.LanguageName, main_.Servers.ad_host,
+      [this](TOrvelADReader&, TagOrvelAdInfo& item) { imgad.ShowItem(item); });
+  adReader_->LoadConfig();
+  adReader_->Start();
 }
 
 void TFrmHome::lvClick(int index) {

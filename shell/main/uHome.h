@@ -1,6 +1,8 @@
 #pragma once
-// TFrmHome: the home page, one tile per catalogued issue, and the way to
-// ask for help when no tile fits.
+// TFrmHome: the home page, one tile per catalogued issue, the way to ask for
+// help when no tile fits, and the advertisement area.
+#include <memory>
+
 #include "controls/Form.h"
 #include "controls/PictureList.h"
 #include "controls/QuelButton.h"
@@ -9,14 +11,17 @@
 #include "controls/QuelListView.h"
 #include "controls/QuelPanel.h"
 #include "controls/Timer.h"
+#include "online/AdImage.h"
 
 namespace omk {
 
 class TFrmOMKMain;
+class TOrvelADReader;
 
 class TFrmHome : public TForm {
  public:
   TFrmHome(TFrmOMKMain& main, TWinControl* host);
+  ~TFrmHome() override;
 
   TQuelPanel pnlcenter{this, L"pnlcenter"};
   TQuelLabel lblhint{&pnlcenter, L"lblhint"};
@@ -26,7 +31,7 @@ class TFrmHome : public TForm {
   TQuelLabel lblask{&pnlright, L"lblask"};
   TQuelButton btnsubmit{&pnlright, L"btnsubmit"};
   TQuelPanel pnlad{&pnlright, L"pnlad"};
-  TQuelImage imgad{&pnlad, L"imgad"};
+  TAdImage imgad{&pnlad, L"imgad"};
   TPictureList il1{this, L"il1", 208, 164};
   TTimer tmrad{this, L"tmrad", 100};
 
@@ -36,11 +41,16 @@ class TFrmHome : public TForm {
   void Retranslate();
   void lvClick(int index);
   void btnsubmitClick();
+  // The advertisement's start, just after the first showing.
+  void tmradTimer();
+  // The advertisement reader once the timer has run (null before).
+  TOrvelADReader* AdReader() const { return adReader_.get(); }
 
  private:
   void PageShow();
   TFrmOMKMain& main_;
   bool shownOnce_ = false;
+  std::unique_ptr<TOrvelADReader> adReader_;
 };
 
 }  // namespace omk

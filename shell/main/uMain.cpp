@@ -20,6 +20,7 @@
 #include "forum/uSubmit.h"
 #include "forum/uSubmitted.h"
 #include "forum/uTips.h"
+#include "shell/main/MainOnline.h"
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/MakerLogo.h"
 #include "shell/main/ProgramIcon.h"
@@ -130,6 +131,7 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   Questions->LoadQuestions(DataFolder);
   TakePendingReplies();
   StartAssistQuery();
+  online_ = std::make_unique<MainOnline>(*this);
   // 11.
   CurrentIssue = nullptr;
   FirstShow = true;
@@ -156,6 +158,7 @@ TFrmOMKMain::~TFrmOMKMain() {
   tmrshow.SetEnabled(false);
   tmr1.SetEnabled(false);
   TmrAnswer.SetEnabled(false);
+  online_.reset();  // its news window belongs to this window
   SaveState();
   LanguageNames.clear();
   if (Questions) {
@@ -369,8 +372,8 @@ void TFrmOMKMain::BuildSystemMenu() {
   lang.Add(L"TranslateTo", Translate(L"Message", L"TranslateTo", L"Translate to..")).OnClick = [this] {
     OpenAddress(Handle(), Servers.web_site + L"/language.html");
   };
-  items.Add(L"pmAbout", Translate(L"Translation", L"pmAbout", L"About..")).OnClick = [] {
-    // The about window comes with its own unit.
+  items.Add(L"pmAbout", Translate(L"Translation", L"pmAbout", L"About..")).OnClick = [this] {
+    online_->ShowAbout();
   };
 }
 
@@ -649,9 +652,13 @@ void TFrmOMKMain::FormShow() {
 }
 
 void TFrmOMKMain::tmr1Timer() {
-  // The update check and the news start here once they are in.
   tmr1.SetEnabled(false);
+  online_->StartTimerTick();
 }
+
+void TFrmOMKMain::lblcheckverclick() { online_->CheckUpdate(true); }
+
+void TFrmOMKMain::lbllikeclick() { online_->ShowLikeit(); }
 
 void TFrmOMKMain::tmrtaskTimer() {
   tmrtask.SetEnabled(false);

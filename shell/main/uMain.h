@@ -43,6 +43,7 @@ class TFrmSubmitted;
 class TFrmCatch;
 class TFrmTip;
 class MainQuestionHost;
+class MainOnline;
 
 enum TPageNumber { pgHomeNo = 0, pgProblemNo, pgFixNo, pgAskNo, pgSubmitNo, pgCompleteNo, pgSubmittedNo };
 
@@ -114,6 +115,8 @@ class TFrmOMKMain : public TForm {
   // another page the form is shown first; nothing happens during a repair,
   // over a modal window or while a capture runs.
   void StartCapture();
+  // The update check, the news query and the news window.
+  MainOnline& Online() const { return *online_; }
   // The capture window once a capture has been started (null before).
   TFrmCatch* CaptureWindow() const { return capture_.get(); }
 
@@ -152,8 +155,8 @@ class TFrmOMKMain : public TForm {
   void tmrshowTimer();
   void tmrtaskTimer();
   void imglogclick();
-  void lblcheckverclick() {}  // the manual update check comes with its own window
-  void lbllikeclick() {}      // the like window comes with its own window
+  void lblcheckverclick();
+  void lbllikeclick();
   void btntipClick();
   void TmrAnswerTimer();
   // The completion of the assistance message query (user-interface thread).
@@ -200,6 +203,7 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<TFrmSubmitted> pgSubmitted_;
   // Made at the first capture and kept: it delivers to pgSubmit_.
   std::unique_ptr<TFrmCatch> capture_;
+  std::unique_ptr<MainOnline> online_;
   bool assistQueryRunning_ = false;
   bool askTaskRemoved_ = false;  // or replaced by this run's own task
   // Shared with the running message query, which may end after this window.

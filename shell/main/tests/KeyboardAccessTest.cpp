@@ -67,7 +67,7 @@ TEST_F(KeyboardAccess, TabReachesEveryControlOfEveryPageInReadingOrder) {
       {pgProblemNo, withTutorial, {"lbllink", "lv", "btnback", "btnfix"}, "lbllink"},
       {pgAskNo, linkRepair, {"lblverifyurl", "btnyes", "btnno", "btnback"}, "btnyes"},
       {pgAskNo, nullptr, {"btnyes", "btnno", "btnback"}, "btnyes"},
-      {pgCompleteNo, nullptr, {"btnback"}, "btnback"},
+      {pgCompleteNo, nullptr, {"lblfacebook", "lbltwitter", "lblgoogle", "btnback"}, "btnback"},
   };
   // The window's own controls around the page: the caption bar's row, the
   // logo, then the page, then the links at the bottom.
@@ -85,9 +85,9 @@ TEST_F(KeyboardAccess, TabReachesEveryControlOfEveryPageInReadingOrder) {
     std::rotate(round.begin(), start + 1, round.end());
     EXPECT_EQ(Tabs(round.size()), round) << "page " << c.page;
   }
-  // Shift+Tab goes back.
+  // Shift+Tab goes back: from "Back to Main" to the last share link.
   TypeKey(VK_TAB, true);
-  EXPECT_EQ(FocusedName(*main_), "imglog");
+  EXPECT_EQ(FocusedName(*main_), "lblgoogle");
 }
 
 TEST_F(KeyboardAccess, EnterAndSpacePressTheFocusedControl) {

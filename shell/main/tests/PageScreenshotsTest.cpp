@@ -24,6 +24,11 @@
 #include "forum/uNotice.h"
 #include "forum/uRePass.h"
 #include "forum/uSubmit.h"
+#include "online/tests/RecordingNewsPage.h"
+#include "online/uAbout.h"
+#include "online/uLikeit.h"
+#include "online/uNews.h"
+#include "shell/main/MainOnline.h"
 #include "shell/main/MainQuestionHost.h"
 #include "shell/main/uAsk.h"
 #include "shell/main/uComplete.h"
@@ -35,6 +40,7 @@
 #include "shell/main/tests/TestInstall.h"
 #include "shell/tests/WinTestSupport.h"
 #include "shell/win/Language.h"
+#include "shell/win/TranslateForm.h"
 #include "shell/win/UChooseLang.h"
 
 namespace omk {
@@ -337,6 +343,71 @@ TEST_F(PageScreenshots, AtOneHundredTwentyFivePercent) {
     EXPECT_GT(ColourCount(picture), 64u);
   }
   main_->ApplyDpi(96);
+}
+
+// The online extras: the About box and the Like It window over the main
+// window and the news window in every language, and the home page with an
+// advertisement of each kind of layout that draws a title.
+TEST_F(PageScreenshots, OnlineWindowsInEveryLanguage) {
+  for (const Language& language : kLanguages) {
+    main_->ChangeLanguage(language.name);
+    main_->Online().OnAboutShown = [&](TFrmAbout& shown) {
+      ProcessMessages();
+      Keep(language, L"about", CaptureOver(main_->Handle(), shown.Handle()));
+      ExpectLanguageFace(L"about", shown.lblthanks);
+      shown.Close();
+    };
+    main_->Online().ShowAbout();
+    main_->Online().OnLikeitShown = [&](TFrmLikeit& shown) {
+      ProcessMessages();
+      Keep(language, L"like-it", CaptureOver(main_->Handle(), shown.Handle()));
+      ExpectLanguageFace(L"like it", shown.lblinfo);
+      shown.Close();
+    };
+    main_->Online().ShowLikeit();
+    TFrmNews news(main_->Handle(), std::make_unique<RecordingNewsPage>());
+    news.ShowNews(L"http://n.example.test/", 0, 0, LanguageFont(), Translate(L"Message", L"Newsletter", L""));
+    news.DocumentComplete();
+    for (int i = 0; i < 100 && news.tmrslide.Enabled(); ++i) news.tmrslide.Tick();
+    ProcessMessages();
+    Keep(language, L"news", CaptureWindow(news.Handle()));
+    if (HasFatalFailure()) return;
+  }
+  for (const auto& [code, pages] : shots_) {
+    EXPECT_EQ(pages.size(), 3u);
+    for (const auto& [page, picture] : pages)
+      EXPECT_GT(ColourCount(picture), 64u) << std::string(code.begin(), code.end()) << "/"
+                                          << std::string(page.begin(), page.end()) << " looks blank";
+  }
+
+  main_->ChangeLanguage(L"English");
+  main_->SwitchPage(pgHomeNo);
+  auto& home = *static_cast<TFrmHome*>(main_->Page(pgHomeNo));
+  KeepPage(kLanguages[0], L"home-without-advertisement");
+  const Bitmap32 without = shots_[L"en"][L"home-without-advertisement"];
+  Bitmap32 picture(64, 64, 0);
+  for (int y = 0; y < 64; ++y) picture.FillRect({0, y, 64, y + 1}, ArgbOf(255, 42, uint8_t(127 + y), 212));
+  for (auto [layout, page] : {std::pair{alPictureLeft, L"home-advertisement"}, {alTitleAbove, L"home-advertisement-title-above"},
+                              {alTitleOnly, L"home-advertisement-title"}}) {
+    TagOrvelAdInfo item;
+    item.align = layout;
+    item.title = L"Keep your PC clean";
+    item.link = L"http://www.orvelsoft.example/sweepsuite.html";
+    item.fontname = L"Tahoma";
+    item.fontsize = 9;
+    item.fontcolor = 0x855922;
+    item.fontcolorover = 0x006CFE;
+    item.right = 200;
+    item.bottom = 100;
+    item.picture = picture;
+    home.imgad.ShowItem(item);
+    KeepPage(kLanguages[0], page);
+    // Only the advertisement's box changed: 4 + 660 + 3 and 355 + 70 in the window.
+    const Bitmap32& with = shots_[L"en"][page];
+    const PixelRect box{667, 425, 867, 525};
+    EXPECT_GT(DifferingPixels(without, with, box), 200) << "no advertisement drawn";
+    EXPECT_EQ(DifferingPixels(without, with, {3, 70, 660, 529}), 0) << "drawn outside its box";
+  }
 }
 
 TEST(PageScreenshotsLanguageWindow, TheFirstStartChoice) {

@@ -22,8 +22,14 @@
 #include "forum/uNotice.h"
 #include "forum/uRePass.h"
 #include "forum/uTips.h"
+#include "online/uAbout.h"
+#include "online/uLikeit.h"
+#include "online/uNews.h"
+#include "shell/main/MainOnline.h"
 #include "shell/main/MainQuestionHost.h"
+#include "online/tests/RecordingNewsPage.h"
 #include "shell/main/tests/ShownMainWindow.h"
+#include "shell/win/TranslateForm.h"
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
@@ -177,7 +183,7 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
       fit.Check(Place{std::wstring(L"Translation.") + caption, Translate(L"Translation", caption, caption),
                       {main_->msgdlg.TitleFont}, 220, 30});
     }
-    for (const wchar_t* message : {L"ConfirmRepair", L"InstallSweepsuite"}) {
+    for (const wchar_t* message : {L"ConfirmRepair", L"InstallSweepsuite", L"NewVer", L"NoNewVer"}) {
       Place text{std::wstring(L"Message.") + message, Translate(L"Message", message, L""), {main_->msgdlg.TextFont},
                  320, 2000};
       text.wrap = true;
@@ -211,6 +217,26 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
       shown.Close();
     };
     tips.Execute();
+
+    // The About box, the Like It window (its icons' hints are not drawn) and
+    // the news window's caption in its bar, up to the close button.
+    main_->Online().OnAboutShown = [&fit](TFrmAbout& shown) {
+      CheckWindow(fit, shown, L"FrmAbout");
+      fit.Check(Place{L"Translation.FrmAbout.Caption", shown.fxfrm1.Caption(), {shown.fxfrm1.CaptionFont}, 499 - 60, 24});
+      shown.Close();
+    };
+    main_->Online().ShowAbout();
+    main_->Online().OnLikeitShown = [&fit](TFrmLikeit& shown) {
+      CheckWindow(fit, shown, L"FrmLikeit");
+      fit.Check(Place{L"Translation.FrmLikeit.caption", shown.fxfrm1.Caption(), {shown.fxfrm1.CaptionFont}, 668 - 60, 24});
+      shown.Close();
+    };
+    main_->Online().ShowLikeit();
+    {
+      TFrmNews news(main_->Handle(), std::make_unique<test::RecordingNewsPage>());
+      news.ShowNews(L"http://n.example.test/", 0, 0, LanguageFont(), Translate(L"Message", L"Newsletter", L""));
+      fit.Check(Place{L"Message.Newsletter", news.fxfrm1.Caption(), {news.fxfrm1.CaptionFont}, 492 - 60, 24});
+    }
 
     // The language window, in the font of the language in use.
     TFrmLang window(main_->ProgramFolder);
