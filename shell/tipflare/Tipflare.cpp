@@ -9,6 +9,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/Handles.h"
 #include "platform/win/OwnProcess.h"
+#include "shell/tipflare/MyQuestionsRequest.h"
 #include "shell/tipflare/NoticeArguments.h"
 #include "shell/tipflare/ReplyNotice.h"
 #include "shell/tipflare/SingleNotice.h"
@@ -42,21 +43,27 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::optional<omk::ReplyNotice> notice = omk::LoadReplyNotice(data_folder, *position);
   if (!notice) return 0;
 
-  omk::SingleNotice single;
-  if (!single.TakeOrHandOver(*position, 10000)) return 0;
+  bool ask_main_window = false;
+  {
+    omk::SingleNotice single;
+    if (!single.TakeOrHandOver(*position, 10000)) return 0;
 
-  const std::wstring program_folder = omk::ExecutableFolder();
-  const omk::Settings settings = omk::LoadSettings(data_folder, program_folder, omk::UserSecretCodec());
-  UseLanguage(program_folder, settings.language_name);
+    const std::wstring program_folder = omk::ExecutableFolder();
+    const omk::Settings settings = omk::LoadSettings(data_folder, program_folder, omk::UserSecretCodec());
+    UseLanguage(program_folder, settings.language_name);
 
-  omk::TFrmTipflare window(program_folder, settings.user_token);
-  window.OnPosition = [&](long long next) {
-    const std::optional<omk::ReplyNotice> later = omk::LoadReplyNotice(data_folder, next);
-    if (later) window.ShowNotice(*later);
-    return later.has_value();
-  };
-  window.ShowNotice(*notice);
-  MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) omk::PumpMessage(m);
+    omk::TFrmTipflare window(program_folder, settings.user_token);
+    window.OnPosition = [&](long long next) {
+      const std::optional<omk::ReplyNotice> later = omk::LoadReplyNotice(data_folder, next);
+      if (later) window.ShowNotice(*later);
+      return later.has_value();
+    };
+    window.ShowNotice(*notice);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) omk::PumpMessage(m);
+    ask_main_window = window.AskMainWindowLater();
+  }
+  // The notice has gone and a new start may show the next one meanwhile.
+  if (ask_main_window) omk::AskShownMainWindowForMyQuestions(120000);
   return 0;
 }

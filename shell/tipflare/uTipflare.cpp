@@ -9,6 +9,7 @@
 #include "platform/win/ServerSettingsFile.h"
 #include "shell/StartupDecision.h"
 #include "shell/main/ProgramIcon.h"
+#include "shell/tipflare/MyQuestionsRequest.h"
 #include "shell/win/Language.h"
 #include "shell/win/Startup.h"
 #include "shell/win/TranslateForm.h"
@@ -155,7 +156,9 @@ void TFrmTipflare::btnviewClick() {
 void TFrmTipflare::btnlistClick() {
   // The main program comes to the front: a running one is raised by the new start.
   AllowSetForegroundWindow(ASFW_ANY);
-  if (StartProgram) StartProgram(programFolder_ + L"OrvelMendkit.exe", kMyQuestionsSwitch);
+  const bool running = MainWindowRuns();
+  if (StartProgram && StartProgram(programFolder_ + L"OrvelMendkit.exe", kMyQuestionsSwitch))
+    askMainWindowLater_ = !running;
   Dismiss();
 }
 

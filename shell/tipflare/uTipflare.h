@@ -44,6 +44,9 @@ class TFrmTipflare : public TForm {
   // What a screen reader says of the notice (also the window's text).
   std::wstring NoticeText() const;
   const ReplyNotice& Notice() const { return notice_; }
+  // "My questions" started a main program where none ran: once the notice
+  // has gone, the new main window is to be asked (MyQuestionsRequest.h).
+  bool AskMainWindowLater() const { return askMainWindowLater_; }
 
   // A position handed over by a later start: shows its notice; false when
   // there is none (this notice stays) or this one has gone.
@@ -82,6 +85,7 @@ class TFrmTipflare : public TForm {
   std::wstring token_;
   ReplyNotice notice_;
   bool gone_ = false;
+  bool askMainWindowLater_ = false;
 };
 
 }  // namespace omk

@@ -272,6 +272,10 @@ TEST_F(TipflareProgram, TheServiceFindingAReplyShowsTheQuestionsNotice) {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   UniqueServiceHandle handle(OpenServiceW(manager.Get(), L"OrvelMendkitTip", SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS));
   ASSERT_TRUE(handle.Valid());
+  // A service left from a demonstration in this prefix may still count as running.
+  SERVICE_STATUS status{};
+  ControlService(handle.Get(), SERVICE_CONTROL_STOP, &status);
+  WaitUntil([&] { return QueryServiceStatus(handle.Get(), &status) && status.dwCurrentState == SERVICE_STOPPED; }, 10000);
   const wchar_t* args[] = {L"/interval=300"};
   EXPECT_TRUE(StartServiceW(handle.Get(), 1, args));
 
@@ -288,7 +292,6 @@ TEST_F(TipflareProgram, TheServiceFindingAReplyShowsTheQuestionsNotice) {
   }
   EXPECT_EQ(ReadBytes(data_ + L"TmpNewTips.txt"), "301=1\r\n");
 
-  SERVICE_STATUS status{};
   ControlService(handle.Get(), SERVICE_CONTROL_STOP, &status);
   handle.Reset();
   EXPECT_EQ(run(service, L"-UNINSTALL -SILENT"), 0u);
