@@ -44,6 +44,15 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
+std::vector<HWND>& Alerts() {
+  static std::vector<HWND> alerts;
+  return alerts;
+}
+
+void CALLBACK RecordAlert(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) Alerts().push_back(hwnd);
+}
+
 // Slides the notice into its place.
 void SlideIn(TFrmTipflare& window) {
   for (int i = 0; i < 200 && window.notice.State() == TSlideUpNotice::Phase::Sliding; ++i)
@@ -79,9 +88,16 @@ TEST_F(TipflareWindow, ShowsTheQuestionWithoutTakingTheActivation) {
   working.Show();
   ASSERT_TRUE(MakeForeground(working));
 
+  // What a screen reader listens to: the alert of a window that takes no focus.
+  Alerts().clear();
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, RecordAlert, 0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
   window_.ShowNotice(SampleNotice(2));
   SlideIn(window_);
   PumpAwhile();
+  UnhookWinEvent(hook);
+  EXPECT_EQ(Alerts(), std::vector<HWND>{window_.Handle()});
   EXPECT_TRUE(IsWindowVisible(window_.Handle()));
   EXPECT_EQ(GetForegroundWindow(), working.Handle());
   EXPECT_EQ(window_.lblheading.Caption(), L"New replies to your question");
