@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     // "latest": the topic posted last, which is the one just asked in a demonstration.
     int64_t topic = ToId(opt["topic"]);
     if (opt["topic"] == "latest") {
-      std::vector<ForumTopic> newest = store.ListTopics(1);
+      std::vector<omk::dev::ForumTopic> newest = store.ListTopics(1);
       if (!newest.empty()) topic = newest[0].id;
     }
     int64_t post = store.AddReply(topic, opt.count("author") ? opt["author"] : "helper", opt["text"]);
