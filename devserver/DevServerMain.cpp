@@ -16,7 +16,6 @@ namespace {
 
 using omk::dev::DevServer;
 using omk::dev::DevStore;
-using omk::dev::ForumTopic;
 
 const char kUsage[] =
     "usage: omk_devserver COMMAND --data FOLDER [options]\n"
