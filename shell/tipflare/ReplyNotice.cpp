@@ -5,29 +5,11 @@
 #include <algorithm>
 #include <map>
 
+#include "forum/PendingRepliesFile.h"
 #include "forum/service/ServiceTipList.h"
 #include "platform/win/ProfileIni.h"
-#include "platform/win/TextFile.h"
 
 namespace omk {
-namespace {
-
-// "TmpNewTips.txt" holds a line per question; anything bigger is not the service's.
-constexpr DWORD kPendingRepliesMaxLength = 1 << 20;
-
-bool ReadPendingReplies(const std::wstring& path, std::vector<PendingReply>* replies) {
-  WIN32_FILE_ATTRIBUTE_DATA info{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0 ||
-      info.nFileSizeLow > kPendingRepliesMaxLength)
-    return false;
-  std::string bytes;
-  if (!LoadFileBytes(path, bytes)) return false;
-  *replies = ParsePendingReplies(bytes);
-  return true;
-}
-
-}  // namespace
 
 std::optional<ReplyNotice> ChooseReplyNotice(const TipList& records, const std::vector<PendingReply>& replies,
                                              long long position) {
@@ -53,7 +35,7 @@ std::optional<ReplyNotice> ChooseReplyNotice(const TipList& records, const std::
 
 std::optional<ReplyNotice> LoadReplyNotice(const std::wstring& dataFolder, long long position) {
   std::vector<PendingReply> replies;
-  if (dataFolder.empty() || !ReadPendingReplies(dataFolder + L"TmpNewTips.txt", &replies)) return std::nullopt;
+  if (dataFolder.empty() || !LoadPendingReplies(dataFolder, &replies)) return std::nullopt;
   const ProfileIni ini(dataFolder + L"Tip.ini");
   // The service's own reading: the positions are the ones it counted.
   TipList records = ReadServiceTipList(ini);

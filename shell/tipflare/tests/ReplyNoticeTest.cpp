@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/win/ProfileIni.h"
 #include "shell/tipflare/NoticeArguments.h"
+#include "shell/tests/TempFolder.h"
 #include "shell/tipflare/ReplyNotice.h"
 
 namespace omk {
@@ -77,55 +77,33 @@ TEST(ReplyNotice, TheQuestionAtThePositionAndTheOthersWithNewReplies) {
   }
 }
 
+const std::wstring kRussianTitle = L"\x041F\x0440\x0438\x043D\x0442\x0435\x0440 \x043D\x0435 \x043F\x0435\x0447\x0430\x0442\x0430\x0435\x0442";
+
 class ReplyNoticeFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = std::wstring(temp) + L"omk notice data\\";
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    Remove();
-  }
-  void TearDown() override { Remove(); }
-  void Remove() {
-    DeleteFileW((folder_ + L"Tip.ini").c_str());
-    DeleteFileW((folder_ + L"TmpNewTips.txt").c_str());
-  }
-  void WriteFindings(const std::string& bytes) {
-    HANDLE file = CreateFileW((folder_ + L"TmpNewTips.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-  }
-  // Topic 7 in the user's script without a reply, topic 8 with one; the
-  // main program keeps the file in UTF-16.
+  // Topic 7 in the user's script without a reply, topic 8 with one and no
+  // address; in UTF-16, as the main program keeps the file.
   void WriteQuestions() {
-    ProfileIni tips(folder_ + L"Tip.ini");
-    ASSERT_TRUE(tips.EnsureUnicodeFile());
-    tips.WriteString(L"Tip0", L"ID", L"7");
-    tips.WriteString(L"Tip0", L"Title", L"\x041F\x0440\x0438\x043D\x0442\x0435\x0440 \x043D\x0435 \x043F\x0435\x0447\x0430\x0442\x0430\x0435\x0442");
-    tips.WriteString(L"Tip0", L"ReplayNum", L"0");
-    tips.WriteString(L"Tip0", L"TipUrl", L"http://forum.example/index.php?/topic/7-");
-    tips.WriteString(L"Tip1", L"ID", L"8");
-    tips.WriteString(L"Tip1", L"Title", L"Sound is gone");
-    tips.WriteString(L"Tip1", L"ReplayNum", L"1");
-    tips.WriteString(L"TipList", L"TipCount", L"2");
+    data_.WriteUtf16(L"Tip.ini", L"[Tip0]\r\nID=7\r\nTitle=" + kRussianTitle +
+                                     L"\r\nReplayNum=0\r\nTipUrl=http://forum.example/index.php?/topic/7-\r\n"
+                                     L"[Tip1]\r\nID=8\r\nTitle=Sound is gone\r\nReplayNum=1\r\n"
+                                     L"[TipList]\r\nTipCount=2\r\n");
   }
-  std::wstring folder_;
+  void WriteFindings(const std::string& bytes) { data_.Write(L"TmpNewTips.txt", bytes); }
+  test::TempFolder data_{L"omk notice data"};
 };
 
 TEST_F(ReplyNoticeFiles, ReadsTheQuestionWithItsTitleAndAddress) {
   WriteQuestions();
   WriteFindings("7=2\r\n8=3\r\n");
-  std::optional<ReplyNotice> notice = LoadReplyNotice(folder_, 0);
+  std::optional<ReplyNotice> notice = LoadReplyNotice(data_.Path(), 0);
   ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->question.Title, L"\x041F\x0440\x0438\x043D\x0442\x0435\x0440 \x043D\x0435 \x043F\x0435\x0447\x0430\x0442\x0430\x0435\x0442");
+  EXPECT_EQ(notice->question.Title, kRussianTitle);
   EXPECT_EQ(notice->question.TipUrl, L"http://forum.example/index.php?/topic/7-");
   EXPECT_EQ(notice->posts, 2);
   EXPECT_EQ(notice->more, 1);
   // A record without an address is still the service's position 1.
-  notice = LoadReplyNotice(folder_, 1);
+  notice = LoadReplyNotice(data_.Path(), 1);
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->question.Title, L"Sound is gone");
   EXPECT_EQ(notice->question.TipUrl, L"");
@@ -133,18 +111,18 @@ TEST_F(ReplyNoticeFiles, ReadsTheQuestionWithItsTitleAndAddress) {
 
 TEST_F(ReplyNoticeFiles, MissingOrBrokenFilesMakeNoNotice) {
   WriteQuestions();
-  EXPECT_FALSE(LoadReplyNotice(folder_, 0)) << "no findings";
+  EXPECT_FALSE(LoadReplyNotice(data_.Path(), 0)) << "no findings";
   WriteFindings("garbage\r\n=\r\n7=x\r\n");
-  EXPECT_FALSE(LoadReplyNotice(folder_, 0)) << "no finding parses";
+  EXPECT_FALSE(LoadReplyNotice(data_.Path(), 0)) << "no finding parses";
   WriteFindings("7=2\r\n");
-  EXPECT_TRUE(LoadReplyNotice(folder_, 0));
+  EXPECT_TRUE(LoadReplyNotice(data_.Path(), 0));
   EXPECT_FALSE(LoadReplyNotice(L"", 0)) << "no data folder";
-  DeleteFileW((folder_ + L"Tip.ini").c_str());
-  EXPECT_FALSE(LoadReplyNotice(folder_, 0)) << "no questions";
+  DeleteFileW((data_.Path() + L"Tip.ini").c_str());
+  EXPECT_FALSE(LoadReplyNotice(data_.Path(), 0)) << "no questions";
   // Findings far larger than the service ever writes are not its findings.
   WriteQuestions();
   WriteFindings("7=2\r\n" + std::string(2 << 20, '\n'));
-  EXPECT_FALSE(LoadReplyNotice(folder_, 0));
+  EXPECT_FALSE(LoadReplyNotice(data_.Path(), 0));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "platform/tests/win/WinePath.h"
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
+#include "shell/tests/TempFolder.h"
+#include "shell/tests/WinTestSupport.h"
 #include "shell/tipflare/uTipflare.h"
 
 namespace omk {
@@ -25,14 +27,6 @@ namespace {
 using test::WinePath;
 
 constexpr wchar_t kDataKey[] = L"SOFTWARE\\Orvelsoft\\OrvelMendkit";
-
-std::wstring TempFolder(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + name + L"\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
 
 void SetDataPath(const std::wstring& folder) {
   UniqueRegKey key;
@@ -46,33 +40,16 @@ void SetDataPath(const std::wstring& folder) {
   }
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  ASSERT_TRUE(file);
-  DWORD written = 0;
-  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return "";
-  std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  bytes.resize(read);
-  return bytes;
-}
-
-// Every file of the folder with its bytes and time of writing.
-std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
+// Every file of the folder with its bytes, time of writing and attributes.
+std::map<std::wstring, std::string> Snapshot(const test::TempFolder& folder) {
   std::map<std::wstring, std::string> files;
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder.Path() + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return files;
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    files[name] = ReadBytes(folder + name) + "|" + std::to_string(found.ftLastWriteTime.dwLowDateTime) + "|" +
+    files[name] = folder.Read(name) + "|" + std::to_string(found.ftLastWriteTime.dwLowDateTime) + "|" +
                   std::to_string(found.dwFileAttributes);
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -108,7 +85,6 @@ int NoticeWindowCount() {
 class TipflareProgram : public testing::Test {
  protected:
   void SetUp() override {
-    data_ = TempFolder(L"omk notifier data");
     for (const wchar_t* name : {L"Tip.ini", L"TmpNewTips.txt", L"Config.ini"}) DeleteFileW((data_ + name).c_str());
     RemoveDirectoryW((data_ + L"Tip.ini").c_str());
     SetDataPath(data_);
@@ -118,40 +94,32 @@ class TipflareProgram : public testing::Test {
     WaitUntil([] { return FindWindowW(kTipflareClass, nullptr) == nullptr; }, 10000);
   }
 
-  // Two questions, the second with a reply the service found; in Russian.
+  // Tip.ini with the questions in order, none with a reply yet; in UTF-16,
+  // as the main program keeps it.
+  void WriteQuestions(std::initializer_list<std::pair<int, std::wstring>> questions) {
+    std::wstring text;
+    int position = 0;
+    for (const auto& [id, title] : questions) {
+      const std::wstring n = std::to_wstring(id);
+      text += L"[Tip" + std::to_wstring(position++) + L"]\r\nID=" + n + L"\r\nTitle=" + title +
+              L"\r\nReplayNum=0\r\nTipUrl=http://forum.example/index.php?/topic/" + n + L"-\r\n";
+    }
+    folder_.WriteUtf16(L"Tip.ini", text + L"[TipList]\r\nTipCount=" + std::to_wstring(position) + L"\r\n");
+  }
+
+  // Two questions, both with replies the service found; in Russian.
   void WriteGoodInput() {
-    ProfileIni tips(data_ + L"Tip.ini");
-    ASSERT_TRUE(tips.EnsureUnicodeFile());
-    tips.WriteString(L"Tip0", L"ID", L"101");
-    tips.WriteString(L"Tip0", L"Title", L"Wi-Fi drops every hour");
-    tips.WriteString(L"Tip0", L"ReplayNum", L"0");
-    tips.WriteString(L"Tip0", L"TipUrl", L"http://forum.example/index.php?/topic/101-");
-    tips.WriteString(L"Tip1", L"ID", L"102");
-    tips.WriteString(L"Tip1", L"Title", L"\x0417\x0432\x0443\x043A \x043F\x0440\x043E\x043F\x0430\x043B");
-    tips.WriteString(L"Tip1", L"ReplayNum", L"0");
-    tips.WriteString(L"Tip1", L"TipUrl", L"http://forum.example/index.php?/topic/102-");
-    tips.WriteString(L"TipList", L"TipCount", L"2");
-    ProfileIni config(data_ + L"Config.ini");
-    config.WriteString(L"General", L"Lang", L"Russian");
-    WriteBytes(data_ + L"TmpNewTips.txt", "101=1\r\n102=2\r\n");
+    WriteQuestions({{101, L"Wi-Fi drops every hour"}, {102, L"\x0417\x0432\x0443\x043A \x043F\x0440\x043E\x043F\x0430\x043B"}});
+    folder_.Write(L"Config.ini", "[General]\r\nLang=Russian\r\n");
+    folder_.Write(L"TmpNewTips.txt", "101=1\r\n102=2\r\n");
   }
 
   // Starts the staged notifier with arguments; the process.
-  UniqueHandle Start(const std::wstring& arguments) {
-    const std::wstring exe = WinePath(OMK_STAGE_DIR_LINUX) + L"\\Tipflare.exe";
-    std::wstring command = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return UniqueHandle();
-    CloseHandle(pi.hThread);
-    return UniqueHandle(pi.hProcess);
-  }
-
+  UniqueHandle Start(const std::wstring& arguments) { return test::Launch(test::StageFile(L"Tipflare.exe"), arguments); }
 
  public:
-  std::wstring data_;
+  test::TempFolder folder_{L"omk notifier data"};
+  const std::wstring data_ = folder_.Path();
 };
 
 // The process ends by itself, with no window ever shown.
@@ -180,9 +148,9 @@ TEST_F(TipflareProgram, BadInputShowsNothingAndWritesNothing) {
       {"two arguments", L"-1 -1", nullptr},
       {"position out of range", L"-2", nullptr},
       {"no findings", L"-1", [](TipflareProgram& t) { DeleteFileW((t.data_ + L"TmpNewTips.txt").c_str()); }},
-      {"garbage findings", L"-1", [](TipflareProgram& t) { WriteBytes(t.data_ + L"TmpNewTips.txt", "\x01\x02\xff=\xfe"); }},
-      {"findings of other questions", L"-1", [](TipflareProgram& t) { WriteBytes(t.data_ + L"TmpNewTips.txt", "555=3\r\n"); }},
-      {"garbage questions", L"-1", [](TipflareProgram& t) { WriteBytes(t.data_ + L"Tip.ini", std::string("\0\xff\x13[Tip", 7)); }},
+      {"garbage findings", L"-1", [](TipflareProgram& t) { t.folder_.Write(L"TmpNewTips.txt", "\x01\x02\xff=\xfe"); }},
+      {"findings of other questions", L"-1", [](TipflareProgram& t) { t.folder_.Write(L"TmpNewTips.txt", "555=3\r\n"); }},
+      {"garbage questions", L"-1", [](TipflareProgram& t) { t.folder_.Write(L"Tip.ini", std::string("\0\xff\x13[Tip", 7)); }},
       {"no questions", L"-1", [](TipflareProgram& t) { DeleteFileW((t.data_ + L"Tip.ini").c_str()); }},
       {"questions that cannot be read", L"-1", [](TipflareProgram& t) {
          DeleteFileW((t.data_ + L"Tip.ini").c_str());
@@ -195,15 +163,15 @@ TEST_F(TipflareProgram, BadInputShowsNothingAndWritesNothing) {
     SetUp();
     WriteGoodInput();
     if (c.prepare) c.prepare(*this);
-    const auto before = Snapshot(data_);
+    const auto before = Snapshot(folder_);
     ExpectEndsWithoutWindow(Start(c.arguments));
-    EXPECT_EQ(Snapshot(data_), before);
+    EXPECT_EQ(Snapshot(folder_), before);
   }
 }
 
 TEST_F(TipflareProgram, ASecondStartPutsItsQuestionIntoTheNoticeShown) {
   WriteGoodInput();
-  const auto before = Snapshot(data_);
+  const auto before = Snapshot(folder_);
   UniqueHandle first = Start(L"-0");
   ASSERT_TRUE(first);
   HWND shown = nullptr;
@@ -230,45 +198,24 @@ TEST_F(TipflareProgram, ASecondStartPutsItsQuestionIntoTheNoticeShown) {
   ASSERT_EQ(WaitForSingleObject(first.Get(), 20000), WAIT_OBJECT_0);
   GetExitCodeProcess(first.Get(), &code);
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(Snapshot(data_), before);
+  EXPECT_EQ(Snapshot(folder_), before);
 }
 
 // The reply-check service installed from a folder with the staged notifier,
 // against a local forum that reports a reply to the one question.
 TEST_F(TipflareProgram, TheServiceFindingAReplyShowsTheQuestionsNotice) {
-  const std::wstring program = TempFolder(L"omk notifier program");
+  test::TempFolder program_folder(L"omk notifier program");
+  const std::wstring program = program_folder.Path();
   ASSERT_TRUE(CopyFileW(WinePath(OMK_SERVICE_EXE_LINUX).c_str(), (program + L"OrvelMendkitChcker.exe").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileW((WinePath(OMK_STAGE_DIR_LINUX) + L"\\Tipflare.exe").c_str(), (program + L"Tipflare.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(test::StageFile(L"Tipflare.exe").c_str(), (program + L"Tipflare.exe").c_str(), FALSE));
   test::LocalHttpServer forum;
   ASSERT_TRUE(forum.Listening());
   forum.SetOkReply(R"({"msg":"get_topic_info_complete","topics":[{"id":301,"posts":1,"best_answer_id":0}]})");
   ProfileIni servers(program + L"Servers.ini");
   servers.WriteString(L"Addresses", L"HelpForum", L"http://127.0.0.1:" + std::to_wstring(forum.Port()));
-  {
-    ProfileIni tips(data_ + L"Tip.ini");
-    ASSERT_TRUE(tips.EnsureUnicodeFile());
-    tips.WriteString(L"Tip0", L"ID", L"301");
-    tips.WriteString(L"Tip0", L"Title", L"Screen flickers after the update");
-    tips.WriteString(L"Tip0", L"ReplayNum", L"0");
-    tips.WriteString(L"Tip0", L"TipUrl", L"http://forum.example/index.php?/topic/301-");
-    tips.WriteString(L"TipList", L"TipCount", L"1");
-  }
-  auto run = [](const std::wstring& exe, const std::wstring& args) {
-    std::wstring command = L"\"" + exe + L"\" " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return DWORD(0xFFFFFFFF);
-    UniqueHandle process(pi.hProcess);
-    CloseHandle(pi.hThread);
-    WaitForSingleObject(process.Get(), 60000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
-  };
+  WriteQuestions({{301, L"Screen flickers after the update"}});
   const std::wstring service = program + L"OrvelMendkitChcker.exe";
-  ASSERT_EQ(run(service, L"/install /silent"), 0u);
+  ASSERT_EQ(test::RunToEnd(service, L"/install /silent"), 0);
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   UniqueServiceHandle handle(OpenServiceW(manager.Get(), L"OrvelMendkitTip", SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS));
   ASSERT_TRUE(handle.Valid());
@@ -290,11 +237,11 @@ TEST_F(TipflareProgram, TheServiceFindingAReplyShowsTheQuestionsNotice) {
     ProcessIdToSessionId(process_id, &session);
     EXPECT_EQ(session, WTSGetActiveConsoleSessionId());
   }
-  EXPECT_EQ(ReadBytes(data_ + L"TmpNewTips.txt"), "301=1\r\n");
+  EXPECT_EQ(folder_.Read(L"TmpNewTips.txt"), "301=1\r\n");
 
   ControlService(handle.Get(), SERVICE_CONTROL_STOP, &status);
   handle.Reset();
-  EXPECT_EQ(run(service, L"-UNINSTALL -SILENT"), 0u);
+  EXPECT_EQ(test::RunToEnd(service, L"-UNINSTALL -SILENT"), 0);
 }
 
 }  // namespace
