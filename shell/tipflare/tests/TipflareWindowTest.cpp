@@ -153,10 +153,30 @@ TEST_F(TipflareWindow, AnAddressThatIsNoWebAddressHasNoViewButton) {
   EXPECT_EQ(gone_, 0);
 }
 
+// A real click, through the system's input, on a place of the notice that
+// does nothing (beside the question's title).
+void ClickInto(const TFrmTipflare& window) {
+  RECT r{};
+  GetWindowRect(window.Handle(), &r);
+  SetCursorPos(r.left + 20, r.top + 90);
+  PumpAwhile();
+  INPUT input[2]{};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+  PumpAwhile(100);
+}
+
 TEST_F(TipflareWindow, ClickedIntoItIsUsedByTheKeyboard) {
+  TForm working(L"FrmWorking");
+  working.SetClientSize(200, 100);
+  working.Show();
+  ASSERT_TRUE(MakeForeground(working));
   window_.ShowNotice(SampleNotice(1));
   SlideIn(window_);
-  ASSERT_TRUE(MakeForeground(window_));  // as a click into it activates it
+  ClickInto(window_);
+  ASSERT_EQ(GetForegroundWindow(), window_.Handle()) << "a click gives it the keyboard";
   EXPECT_EQ(FocusedName(window_), "btnview");
   TypeKey(VK_TAB);
   EXPECT_EQ(FocusedName(window_), "btnlist");
@@ -169,7 +189,8 @@ TEST_F(TipflareWindow, ClickedIntoItIsUsedByTheKeyboard) {
   other.OnGone = [&] { ++gone; };
   other.ShowNotice(SampleNotice(0));
   SlideIn(other);
-  ASSERT_TRUE(MakeForeground(other));
+  ClickInto(other);
+  ASSERT_EQ(GetForegroundWindow(), other.Handle());
   TypeKey(VK_ESCAPE);
   EXPECT_EQ(gone, 1);
   EXPECT_FALSE(IsWindowVisible(other.Handle()));
