@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "forum/AssistEntry.h"
+#include "forum/PendingRepliesFile.h"
 #include "forum/TipDate.h"
 #include "forum/TipIniFormat.h"
 #include "platform/win/ProfileIni.h"
-#include "platform/win/TextFile.h"
 
 namespace omk {
 namespace {
@@ -31,9 +31,6 @@ bool EraseRecordsPast(ProfileIni& ini, size_t count) {
   }
   return ok;
 }
-
-// "TmpNewTips.txt" holds a line per question; anything bigger is not the service's.
-constexpr int64_t kPendingRepliesMaxLength = 1 << 20;
 
 double Today() {
   SYSTEMTIME st{};
@@ -140,15 +137,8 @@ bool MyQuestions::ApplyPendingReplies(const std::vector<PendingReply>& replies) 
 }
 
 bool MyQuestions::TakePendingReplies(const std::wstring& dataFolder) {
-  const std::wstring path = dataFolder + L"TmpNewTips.txt";
-  WIN32_FILE_ATTRIBUTE_DATA info{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0 ||
-      info.nFileSizeLow > kPendingRepliesMaxLength)
-    return false;
-  std::string bytes;
-  if (!LoadFileBytes(path, bytes)) return false;
-  return ApplyPendingReplies(ParsePendingReplies(bytes));
+  std::vector<PendingReply> replies;
+  return LoadPendingReplies(dataFolder, &replies) && ApplyPendingReplies(replies);
 }
 
 void MyQuestions::FreeQuestions() { items_.clear(); }

@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!omk::GatherStartupInputs(&inputs)) return 1;
   omk::StartupPlan plan = omk::DecideStartup(inputs);
   if (plan.action != omk::StartupAction::RunMainWindow) {
-    omk::CarryOutHandOver(plan.action, FindWindowW(omk::kMainWindowClass, nullptr));
+    omk::CarryOutHandOver(plan, FindWindowW(omk::kMainWindowClass, nullptr));
     return 0;
   }
   // Held until the process ends; other programs (the installer) look for it.

@@ -30,12 +30,23 @@ struct StartupInputs {
 struct StartupPlan {
   StartupAction action = StartupAction::RunMainWindow;
   bool hide_main_window = false;  // started with "-ask" (any letter case)
+  // Started with kMyQuestionsSwitch (by the notifier): the main window, the
+  // new or the raised one, opens My questions.
+  bool open_my_questions = false;
+  // What the runas start passes on after the elevation marker: the My
+  // questions switch, else nothing.
+  std::wstring elevation_arguments;
 };
 
 StartupPlan DecideStartup(const StartupInputs& inputs);
 
 // "-ask" compared without regard to letter case.
 bool IsAskSwitch(const std::wstring& argument);
+
+// "-questions": open My questions. It is the first argument, or the second
+// after the elevation marker (passed on through the runas start); any letter case.
+extern const wchar_t kMyQuestionsSwitch[];
+bool IsMyQuestionsStart(const std::vector<std::wstring>& arguments);
 
 // The fixed marker passed to the elevated instance (32 upper-case hex digits).
 extern const wchar_t kElevationMarker[];

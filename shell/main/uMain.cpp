@@ -146,6 +146,11 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   } else {
     SwitchPage(pgHomeNo);
   }
+  // Started by the notifier's "My questions", or told so by such a start
+  // later (also from a process without elevation): the list opens once the
+  // window is up.
+  ChangeWindowMessageFilterEx(Handle(), kOpenMyQuestionsMessage, MSGFLT_ALLOW, nullptr);
+  if (IsMyQuestionsStart(args)) PostMessageW(Handle(), kOpenMyQuestionsMessage, 0, 0);
   // 13.
   SetMessageHook([this](const MSG& m) { AppMessage(m); });
 }
@@ -691,6 +696,11 @@ void TFrmOMKMain::FormMouseWheel() {
 LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kChangeLanguageMessage) {
     if (wParam < LanguageNames.size()) ChangeLanguage(LanguageNames[wParam]);
+    return 0;
+  }
+  if (msg == kOpenMyQuestionsMessage) {
+    // Not over a window that holds this one (the list itself among them).
+    if (IsWindowVisible(Handle()) && IsWindowEnabled(Handle())) btntipClick();
     return 0;
   }
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();

@@ -67,6 +67,41 @@ TEST(StartupDecision, FollowsTheOrderOfTheRules) {
   }
 }
 
+TEST(StartupDecision, TheMyQuestionsSwitchOpensTheListInTheInstanceThatShows) {
+  const std::wstring marker = std::wstring(L"/") + kElevationMarker;
+  const struct {
+    bool window_found;
+    bool is_admin;
+    std::vector<std::wstring> arguments;
+    A expected;
+    bool open;
+    std::wstring passed_on;  // to the runas start
+  } cases[] = {
+      {false, true, {L"-questions"}, A::RunMainWindow, true, L""},
+      {false, true, {L"-QUESTIONS"}, A::RunMainWindow, true, L""},
+      {false, true, {marker, L"-questions"}, A::RunMainWindow, true, L""},  // came through the runas start
+      {true, false, {L"-questions"}, A::RaiseRunningInstance, true, L""},
+      {false, false, {L"-questions"}, A::ElevateWithRunas, true, L"-questions"},
+      {false, false, {}, A::ElevateWithRunas, false, L""},
+      {false, true, {L"x", L"-questions"}, A::RunMainWindow, false, L""},  // only after the marker
+      {false, true, {L"-question"}, A::RunMainWindow, false, L""},
+      {false, true, {L"-ask", L"-questions"}, A::RunMainWindow, false, L""},
+  };
+  for (const auto& c : cases) {
+    StartupInputs in;
+    in.window_found = c.window_found;
+    in.is_admin = c.is_admin;
+    in.windows_major = 6;
+    in.arguments = c.arguments;
+    const StartupPlan plan = DecideStartup(in);
+    SCOPED_TRACE(testing::Message() << "window " << c.window_found << " admin " << c.is_admin << " args "
+                                    << c.arguments.size());
+    EXPECT_EQ(plan.action, c.expected);
+    EXPECT_EQ(plan.open_my_questions, c.open);
+    EXPECT_EQ(plan.elevation_arguments, c.passed_on);
+  }
+}
+
 TEST(StartupDecision, ElevationParametersAreSlashMarkerAndBlank) {
   std::wstring marker = kElevationMarker;
   ASSERT_EQ(marker.size(), 32u);

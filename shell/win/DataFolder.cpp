@@ -50,4 +50,19 @@ bool RecordDataFolder(const std::wstring& data_folder) {
                         static_cast<DWORD>((data_folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
+std::wstring RecordedDataFolder() {
+  DWORD size = 0;
+  constexpr DWORD kFlags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kDataPathKey, kDataPathValue, kFlags, nullptr, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      size < sizeof(wchar_t))
+    return L"";
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kDataPathKey, kDataPathValue, kFlags, nullptr, value.data(), &size) !=
+      ERROR_SUCCESS)
+    return L"";
+  value.resize(wcsnlen(value.c_str(), value.size()));
+  return WithBackslash(value);
+}
+
 }  // namespace omk

@@ -19,4 +19,9 @@ std::wstring ResolveDataFolder(const std::wstring& program_folder, const std::ws
 // the key cannot be opened or written; nothing is reported to the user.
 bool RecordDataFolder(const std::wstring& data_folder);
 
+// The data folder recorded there, read from the same registry view, ending in
+// a backslash; empty when there is no record (the notifier finds the files of
+// the reply-check service through it, as the service does).
+std::wstring RecordedDataFolder();
+
 }  // namespace omk

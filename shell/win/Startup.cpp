@@ -79,10 +79,10 @@ void RaiseWindow(HWND window) {
   SetForegroundWindow(window);
 }
 
-void CarryOutHandOver(StartupAction action, HWND running_window) {
-  switch (action) {
+void CarryOutHandOver(const StartupPlan& plan, HWND running_window) {
+  switch (plan.action) {
     case StartupAction::ElevateWithRunas:
-      RunElevated(L"", nullptr);
+      RunElevated(plan.elevation_arguments, nullptr);
       break;
     case StartupAction::ElevateWithTask:
       ShellExecuteW(nullptr, L"open", L"schtasks.exe", L"/run /TN \"\\Orvelsoft\\AidSkipUAC\"", nullptr, SW_HIDE);
@@ -93,7 +93,9 @@ void CarryOutHandOver(StartupAction action, HWND running_window) {
       break;
     }
     case StartupAction::RaiseRunningInstance:
-      if (running_window) RaiseWindow(running_window);
+      if (!running_window) break;
+      RaiseWindow(running_window);
+      if (plan.open_my_questions) PostMessageW(running_window, kOpenMyQuestionsMessage, 0, 0);
       break;
     case StartupAction::RunMainWindow:
       break;

@@ -33,8 +33,13 @@ bool IsWindows10OrLater();
 // Gathers the inputs of the start-up decision from the system; false when the
 // administrator test could not be set up (the start then ends).
 bool GatherStartupInputs(StartupInputs* inputs);
-// Carries out an action that ends this instance (every action but RunMainWindow).
-void CarryOutHandOver(StartupAction action, HWND running_window);
+// Asks the running main window to open My questions (posted; the window
+// accepts it from processes of lower integrity too).
+constexpr UINT kOpenMyQuestionsMessage = WM_APP + 0x122;
+
+// Carries out the plan's action that ends this instance (every action but
+// RunMainWindow); the raised window opens My questions when the plan says so.
+void CarryOutHandOver(const StartupPlan& plan, HWND running_window);
 // Shows the running instance's window above the others and gives it the foreground.
 void RaiseWindow(HWND window);
 // Creates the named instance mutex, unowned; the handle is kept until the process ends.

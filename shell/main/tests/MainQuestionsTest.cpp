@@ -18,6 +18,7 @@
 #include "shell/main/tests/TestInstall.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "shell/win/Startup.h"
 
 namespace omk {
 namespace {
@@ -193,6 +194,30 @@ TEST_F(MainQuestions, RepliesTheServiceFoundLightTheButtonAtStartAndWhenTheUserC
   const size_t tip0 = saved.find(L"[Tip0]"), tip1 = saved.find(L"[Tip1]"), tip2 = saved.find(L"[Tip2]");
   EXPECT_NE(saved.substr(tip0, tip1 - tip0).find(L"ReplayNum=5"), std::wstring::npos) << saved;
   EXPECT_NE(saved.substr(tip1, tip2 - tip1).find(L"ReplayNum=3"), std::wstring::npos) << saved;
+}
+
+// The notifier's "My questions": a start with the switch opens the list once
+// the window is up; a running window opens it when a later start asks.
+TEST_F(MainQuestions, TheNotifiersSwitchOpensTheListAtStartAndInTheRunningWindow) {
+  WriteTips();
+  install_.WriteData(L"TmpNewTips.txt", "12=3\r\n");
+  int shown = 0;
+  size_t rows = 0;
+  main_ = std::make_unique<TFrmOMKMain>(install_.Start({L"-Questions"}));
+  main_->OnQuestionListShown = [&](TFrmTip& window) {
+    ++shown;
+    rows = static_cast<size_t>(window.lv.Count());
+    window.Close();
+  };
+  main_->Show();
+  ASSERT_TRUE(test::PumpUntil([&] { return shown == 1; }));
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(main_->Questions->Items()[1]->ReplayNum, 3);  // with the replies found
+  EXPECT_EQ(TipColor(), RGB(255, 255, 255));  // seen: the button no longer calls
+  EXPECT_FALSE(main_->TmrAnswer.Enabled());
+
+  PostMessageW(main_->Handle(), kOpenMyQuestionsMessage, 0, 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return shown == 2; }));
 }
 
 TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {

@@ -1,6 +1,6 @@
 // Every text the program shows fits its place in every language: each
 // caption, link and heading of the main window, its pages, the message box,
-// the question dialogs, the My questions window and the language window, the
+// the question dialogs, the My questions window, the reply notice and the language window, the
 // issue texts of the problem page and the home tiles, measured with the
 // language's own font at 100 % and 150 % against the room the control draws
 // it in. A failure names the language, the translation key and the room the
@@ -33,6 +33,7 @@
 #include "shell/main/uHome.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uProblem.h"
+#include "shell/tipflare/uTipflare.h"
 #include "shell/win/Language.h"
 #include "shell/win/UChooseLang.h"
 
@@ -237,6 +238,16 @@ TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
       news.ShowNews(L"http://n.example.test/", 0, 0, LanguageFont(), Translate(L"Message", L"Newsletter", L""));
       fit.Check(Place{L"Message.Newsletter", news.fxfrm1.Caption(), {news.fxfrm1.CaptionFont}, 492 - 60, 24});
     }
+    // The reply notice: its heading, the count of more questions under the
+    // title, its buttons.
+    TFrmTipflare reply(main_->ProgramFolder, L"");
+    reply.OnGone = [] {};
+    ReplyNotice sample;
+    sample.question.Title = L"A question";
+    sample.more = 99;
+    reply.ShowNotice(sample);
+    CheckWindow(fit, reply, L"FrmTipflare");
+    reply.Dismiss();
 
     // The language window, in the font of the language in use.
     TFrmLang window(main_->ProgramFolder);
