@@ -7,12 +7,16 @@
 
 #include <algorithm>
 
+#include "platform/http/DeadlineThread.h"
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpResponse.h"
 #include "platform/http/InternetHandle.h"
 #include "platform/http/MultipartBody.h"
 #include "platform/http/PostRequest.h"
+#include "platform/http/RequestDeadline.h"
+#include "platform/http/SystemProxy.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/TextCase.h"
 #include "platform/TextCodec.h"
 #include "platform/win/ErrorText.h"
 
@@ -21,6 +25,8 @@ namespace omk {
 namespace {
 
 constexpr DWORD kPostBlockLength = 4096;
+// A reply's status line and headers; more is no HTTP server talking.
+constexpr size_t kMaxReplyHeadLength = 64 * 1024;
 
 struct UrlParts {
   INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
@@ -55,9 +61,20 @@ bool CrackHttpUrl(const std::wstring& url, UrlParts& parts) {
   return true;
 }
 
-void SetReadTimeout(HINTERNET handle, DWORD timeoutMs) {
-  if (timeoutMs == 0) return;
-  InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeoutMs, sizeof(timeoutMs));
+DWORD ReadTimeoutOf(DWORD timeoutMs) { return timeoutMs != 0 ? timeoutMs : kDefaultReadTimeoutMs; }
+// Connect, send and receive together.
+DWORD DeadlineOf(DWORD timeoutMs) { return 3 * ReadTimeoutOf(timeoutMs); }
+
+// Each wait for the network, connecting included, is bounded by the read time-out.
+void SetTimeouts(HINTERNET handle, DWORD timeoutMs) {
+  DWORD ms = ReadTimeoutOf(timeoutMs);
+  InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms));
+  InternetSetOptionW(handle, INTERNET_OPTION_SEND_TIMEOUT, &ms, sizeof(ms));
+  InternetSetOptionW(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms));
+}
+
+std::wstring TooLongCause(size_t limit) {
+  return L"the reply is longer than " + std::to_wstring(limit) + L" bytes";
 }
 
 // A numeric reply header, or -1 when the reply has none.
@@ -69,14 +86,42 @@ long long NumberHeader(HINTERNET request, DWORD query) {
   return value;
 }
 
+// A reply header as text, empty when the reply has none.
+std::wstring TextHeader(HINTERNET request, DWORD query) {
+  std::wstring value(512, L'\0');
+  DWORD length = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  DWORD index = 0;
+  if (!HttpQueryInfoW(request, query, value.data(), &length, &index)) return {};
+  value.resize(length / sizeof(wchar_t));
+  return value;
+}
+
+// Whether a status line came: WinINet takes a connection that is closed at
+// once for an empty reply, and bytes without a status line for a reply of
+// the oldest HTTP, whose body the callers' readers then refuse.
+bool IsHttpReply(HINTERNET request) {
+  return TextHeader(request, HTTP_QUERY_RAW_HEADERS_CRLF).rfind(L"HTTP/", 0) == 0 &&
+         TextHeader(request, HTTP_QUERY_VERSION) != L"HTTP/0.9";
+}
+
 // Reads the body in blocks until a read delivers nothing. False when a read
-// fails or the server closed the connection before the announced length.
-bool ReadBody(HINTERNET request, DWORD blockLength, std::string& body) {
+// fails, the body grows past maxLength (cause says so) or the server closed
+// the connection before the announced length.
+bool ReadBody(HINTERNET request, DWORD blockLength, size_t maxLength, std::string& body, std::wstring* cause) {
+  const long long announcedFirst = NumberHeader(request, HTTP_QUERY_CONTENT_LENGTH);
+  if (announcedFirst > 0 && static_cast<unsigned long long>(announcedFirst) > maxLength) {
+    *cause = TooLongCause(maxLength);
+    return false;
+  }
   std::string block(blockLength == 0 ? 1 : blockLength, '\0');
   for (;;) {
     DWORD read = 0;
     if (!InternetReadFile(request, block.data(), static_cast<DWORD>(block.size()), &read)) return false;
     if (read == 0) break;
+    if (body.size() + read > maxLength) {
+      *cause = TooLongCause(maxLength);
+      return false;
+    }
     body.append(block.data(), read);
   }
   const long long announced = NumberHeader(request, HTTP_QUERY_CONTENT_LENGTH);
@@ -130,6 +175,7 @@ GetOptions PictureGetOptions() {
   GetOptions o = DocumentGetOptions();
   o.reload = false;
   o.noCacheWrite = false;
+  o.maxBodyLength = kPictureReplyLimit;
   return o;
 }
 
@@ -147,9 +193,11 @@ namespace {
 
 // One line in the diagnostic log for a request that failed: the address
 // (secrets masked by the log) and what went wrong.
-void LogFailedRequest(const wchar_t* method, const std::wstring& url, const HttpResult& result, DWORD error) {
-  std::wstring cause;
-  if (result.status >= 400 || (result.status > 0 && result.status < 200))
+void LogFailedRequest(const wchar_t* method, const std::wstring& url, const HttpResult& result, DWORD error,
+                      std::wstring cause) {
+  if (!cause.empty()) {
+    // Said by the call itself: a deadline, a limit, a redirect.
+  } else if (result.status >= 400 || (result.status > 0 && result.status < 200))
     cause = L"HTTP status " + std::to_wstring(result.status);
   else if (result.status > 0)
     cause = L"the reply was cut short or could not be read (HTTP status " + std::to_wstring(result.status) + L")";
@@ -162,7 +210,7 @@ void LogFailedRequest(const wchar_t* method, const std::wstring& url, const Http
   LogDiagnostic(std::wstring(L"HTTP ") + method + L" " + url, cause);
 }
 
-HttpResult GetOnce(const std::wstring& url, const GetOptions& options) {
+HttpResult GetOnce(const std::wstring& url, const GetOptions& options, std::wstring* cause) {
   HttpResult result;
   result.failed = true;
   UrlParts parts;
@@ -172,14 +220,14 @@ HttpResult GetOnce(const std::wstring& url, const GetOptions& options) {
       options.agent.c_str(), options.directConnection ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PRECONFIG,
       nullptr, nullptr, 0));
   if (!session) return result;
-  SetReadTimeout(session.Get(), options.readTimeoutMs);
+  SetTimeouts(session.Get(), options.readTimeoutMs);
 
   // A connection handle of our own rather than InternetOpenUrl, so that the
-  // read time-out reaches the request on every WinINet.
+  // time-outs reach the request on every WinINet.
   UniqueInternetHandle connection(InternetConnectW(session.Get(), parts.host.c_str(), parts.port, nullptr,
                                                    nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return result;
-  SetReadTimeout(connection.Get(), options.readTimeoutMs);
+  SetTimeouts(connection.Get(), options.readTimeoutMs);
   DWORD flags = 0;
   if (options.reload) flags |= INTERNET_FLAG_RELOAD;
   if (options.noCacheWrite) flags |= INTERNET_FLAG_NO_CACHE_WRITE;
@@ -187,14 +235,26 @@ HttpResult GetOnce(const std::wstring& url, const GetOptions& options) {
   UniqueInternetHandle request(
       HttpOpenRequestW(connection.Get(), L"GET", parts.pathAndQuery.c_str(), nullptr, nullptr, nullptr, flags, 0));
   if (!request) return result;
-  SetReadTimeout(request.Get(), options.readTimeoutMs);
+  SetTimeouts(request.Get(), options.readTimeoutMs);
+  const DWORD deadlineMs = DeadlineOf(options.readTimeoutMs);
+  RequestDeadline deadline(request, deadlineMs);
+  auto passed = [&] {
+    if (deadline.Expired()) *cause = L"no complete reply within " + std::to_wstring(deadlineMs) + L" ms";
+    return deadline.Expired();
+  };
   const wchar_t* headers = options.extraHeaders.empty() ? nullptr : options.extraHeaders.c_str();
-  if (!HttpSendRequestW(request.Get(), headers, static_cast<DWORD>(options.extraHeaders.size()), nullptr, 0))
+  if (!HttpSendRequestW(request.Get(), headers, static_cast<DWORD>(options.extraHeaders.size()), nullptr, 0)) {
+    passed();
     return result;
-
+  }
   result.status = static_cast<int>(NumberHeader(request.Get(), HTTP_QUERY_STATUS_CODE));
   if (result.status < 0) result.status = 0;
-  if (!ReadBody(request.Get(), options.blockLength, result.body) || result.status >= 400) {
+  if (!IsHttpReply(request.Get())) {
+    *cause = L"no HTTP reply (nothing, or no status line)";
+    return result;
+  }
+  const bool read = ReadBody(request.Get(), options.blockLength, options.maxBodyLength, result.body, cause);
+  if (passed() || !read || result.status >= 400) {
     result.body.clear();
     return result;
   }
@@ -204,43 +264,77 @@ HttpResult GetOnce(const std::wstring& url, const GetOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// How long a caller waits past a request's deadline for the handle's closing
+// to end the call.
+constexpr DWORD kDeadlineGraceMs = 1000;
+
+// Runs a WinINet request on a thread of its own, so that it ends for the
+// caller by its deadline even where closing its handle does not end it.
+BoundedOutcome RunBounded(DWORD readTimeoutMs, std::function<HttpResult(std::wstring* cause)> request) {
+  const DWORD deadlineMs = DeadlineOf(readTimeoutMs);
+  std::optional<BoundedOutcome> outcome = RunWithDeadline(deadlineMs + kDeadlineGraceMs, [request] {
+    BoundedOutcome o;
+    SetLastError(0);
+    o.result = request(&o.cause);
+    o.error = GetLastError();
+    return o;
+  });
+  if (outcome) return std::move(*outcome);
+  BoundedOutcome late;
+  late.result.failed = true;
+  late.cause = L"no complete reply within " + std::to_wstring(deadlineMs) + L" ms (the request was left to end alone)";
+  return late;
+}
+
+}  // namespace
+
 HttpResult HttpGet(const std::wstring& url, const GetOptions& options) {
-  SetLastError(0);
-  HttpResult result = GetOnce(url, options);
-  if (result.failed) LogFailedRequest(L"GET", url, result, GetLastError());
-  return result;
+  BoundedOutcome outcome =
+      RunBounded(options.readTimeoutMs, [url, options](std::wstring* cause) { return GetOnce(url, options, cause); });
+  if (outcome.result.failed) LogFailedRequest(L"GET", url, outcome.result, outcome.error, outcome.cause);
+  return std::move(outcome.result);
 }
 
 namespace {
 
 // https goes through WinINet, which brings TLS but trims header values.
 HttpResult WinInetPost(const UrlParts& parts, const std::wstring& contentType, const std::string& body,
-                       const PostOptions& options) {
+                       const PostOptions& options, std::wstring* cause) {
   HttpResult result;
   result.failed = true;
   UniqueInternetHandle session(
       InternetOpenW(options.agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) return result;
-  SetReadTimeout(session.Get(), options.readTimeoutMs);
+  SetTimeouts(session.Get(), options.readTimeoutMs);
   UniqueInternetHandle connection(InternetConnectW(session.Get(), parts.host.c_str(), parts.port, nullptr,
                                                    nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return result;
+  SetTimeouts(connection.Get(), options.readTimeoutMs);
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES |
                 INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_UI;
   if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
   UniqueInternetHandle request(HttpOpenRequestW(connection.Get(), L"POST", parts.pathAndQuery.c_str(),
                                                 L"HTTP/1.0", nullptr, nullptr, flags, 0));
   if (!request) return result;
-  SetReadTimeout(request.Get(), options.readTimeoutMs);
+  SetTimeouts(request.Get(), options.readTimeoutMs);
+  const DWORD deadlineMs = DeadlineOf(options.readTimeoutMs);
+  RequestDeadline deadline(request, deadlineMs);
 
   const std::wstring headers = L"Content-Type: " + contentType + L"\r\n";
-  if (!HttpSendRequestW(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                        const_cast<char*>(body.data()), static_cast<DWORD>(body.size())))
-    return result;
-  result.status = static_cast<int>(NumberHeader(request.Get(), HTTP_QUERY_STATUS_CODE));
-  if (result.status < 0) result.status = 0;
-  const bool complete = ReadBody(request.Get(), kPostBlockLength, result.body);
-  result.failed = !complete || result.status < 200 || result.status > 299;
+  if (HttpSendRequestW(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                       const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
+    result.status = static_cast<int>(NumberHeader(request.Get(), HTTP_QUERY_STATUS_CODE));
+    if (result.status < 0) result.status = 0;
+    const bool complete = ReadBody(request.Get(), kPostBlockLength, options.maxReplyLength, result.body, cause);
+    result.failed = !complete || result.status < 200 || result.status > 299;
+    if (result.status >= 300 && result.status <= 399) result.redirectedTo = TextHeader(request.Get(), HTTP_QUERY_LOCATION);
+  }
+  if (deadline.Expired()) {
+    result.failed = true;
+    *cause = L"no complete reply within " + std::to_wstring(deadlineMs) + L" ms";
+  }
   return result;
 }
 
@@ -266,24 +360,59 @@ bool StartWinsock() {
   return started;
 }
 
-// Connects with the system's connect time-out; INVALID_SOCKET when no address answers.
-UniqueSocket Connect(const std::wstring& host, INTERNET_PORT port) {
+// The time left until a fixed moment.
+class Countdown {
+ public:
+  explicit Countdown(DWORD ms) : end_(GetTickCount64() + ms) {}
+  DWORD Left() const {
+    const ULONGLONG now = GetTickCount64();
+    return now >= end_ ? 0 : static_cast<DWORD>(end_ - now);
+  }
+
+ private:
+  ULONGLONG end_;
+};
+
+// Waits until s can be read (or written); false on a time-out or an error.
+bool WaitForSocket(SOCKET s, bool forWriting, DWORD ms) {
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(s, &ready);
+  fd_set failed;
+  FD_ZERO(&failed);
+  FD_SET(s, &failed);
+  timeval limit = {static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+  const int n = select(0, forWriting ? nullptr : &ready, forWriting ? &ready : nullptr, &failed, &limit);
+  return n > 0 && FD_ISSET(s, &ready) && !FD_ISSET(s, &failed);
+}
+
+// Connects within the limit to the first address that answers; INVALID_SOCKET when none does.
+UniqueSocket Connect(const std::wstring& host, INTERNET_PORT port, const Countdown& limit) {
   ADDRINFOW hints = {};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
   UniqueAddressList addresses;
   if (GetAddrInfoW(host.c_str(), std::to_wstring(port).c_str(), &hints, addresses.Put()) != 0) return {};
-  for (const ADDRINFOW* a = addresses.Get(); a; a = a->ai_next) {
+  for (const ADDRINFOW* a = addresses.Get(); a && limit.Left() > 0; a = a->ai_next) {
     UniqueSocket s(socket(a->ai_family, a->ai_socktype, a->ai_protocol));
-    if (s && connect(s.Get(), a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0) return s;
+    if (!s) continue;
+    u_long nonBlocking = 1;
+    ioctlsocket(s.Get(), FIONBIO, &nonBlocking);
+    const bool started = connect(s.Get(), a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0 ||
+                         WSAGetLastError() == WSAEWOULDBLOCK;
+    if (!started || !WaitForSocket(s.Get(), true, limit.Left())) continue;
+    u_long blocking = 0;
+    ioctlsocket(s.Get(), FIONBIO, &blocking);
+    return s;
   }
   return {};
 }
 
-bool SendAll(SOCKET s, const std::string& bytes) {
+bool SendAll(SOCKET s, const std::string& bytes, const Countdown& deadline) {
   size_t sent = 0;
   while (sent < bytes.size()) {
+    if (!WaitForSocket(s, true, deadline.Left())) return false;
     const int chunk = static_cast<int>(std::min<size_t>(bytes.size() - sent, 64 * 1024));
     const int n = send(s, bytes.data() + sent, chunk, 0);
     if (n <= 0) return false;
@@ -292,8 +421,19 @@ bool SendAll(SOCKET s, const std::string& bytes) {
   return true;
 }
 
+// Whether raw may hold a whole reply, judged without parsing the body again
+// at every block, so that a long reply is read in linear time; the parse
+// after the last block decides.
+bool MayBeComplete(const std::string& raw, const HttpResponse& head) {
+  if (head.hasLength) return raw.size() - head.headLength >= head.length;
+  if (head.chunked)
+    return (raw.size() >= 2 && raw.compare(raw.size() - 2, 2, "\n\n") == 0) ||
+           (raw.size() >= 3 && raw.compare(raw.size() - 3, 3, "\n\r\n") == 0);
+  return false;  // to the end of the connection
+}
+
 HttpResult SocketPost(const UrlParts& parts, const std::wstring& contentType, const std::string& body,
-                      const PostOptions& options) {
+                      const PostOptions& options, std::wstring* cause) {
   HttpResult result;
   result.failed = true;
   PostRequestHead head;
@@ -302,38 +442,61 @@ HttpResult SocketPost(const UrlParts& parts, const std::wstring& contentType, co
   head.target = WideToUtf8(parts.pathAndQuery);
   head.agent = WideToUtf8(options.agent);
   head.contentType = WideToUtf8(contentType);
+  const std::optional<ProxyEndpoint> proxy = SystemHttpProxy(parts.host);
+  head.viaProxy = proxy.has_value();
   const std::string request = BuildPostRequest(head, body);
   if (request.empty() || !StartWinsock()) return result;
 
-  UniqueSocket s = Connect(parts.host, parts.port);
+  const DWORD readTimeout = ReadTimeoutOf(options.readTimeoutMs);
+  const DWORD deadlineMs = DeadlineOf(options.readTimeoutMs);
+  const Countdown deadline(deadlineMs);
+  auto within = [&](DWORD ms) { return std::min(ms, deadline.Left()); };
+  const Countdown connectLimit(within(readTimeout));
+  UniqueSocket s = proxy ? Connect(proxy->host, proxy->port, connectLimit) : Connect(parts.host, parts.port, connectLimit);
   if (!s) return result;
-  if (options.readTimeoutMs != 0) {
-    // The same bound for sending, so that a server that stops reading cannot
-    // hold the worker forever either.
-    const DWORD timeout = options.readTimeoutMs;
-    setsockopt(s.Get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
-    setsockopt(s.Get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
+  if (!SendAll(s.Get(), request, deadline)) {
+    if (deadline.Left() == 0) *cause = L"not sent within " + std::to_wstring(deadlineMs) + L" ms";
+    return result;
   }
-  if (!SendAll(s.Get(), request)) return result;
 
   std::string raw;
   std::string block(kPostBlockLength, '\0');
   bool closed = false;
-  HttpResponse reply;
+  HttpResponse framing;
   for (;;) {
+    if (!WaitForSocket(s.Get(), false, within(readTimeout))) {
+      *cause = deadline.Left() == 0 ? L"no complete reply within " + std::to_wstring(deadlineMs) + L" ms"
+                                    : L"no reply for " + std::to_wstring(readTimeout) + L" ms";
+      break;
+    }
     const int n = recv(s.Get(), block.data(), static_cast<int>(block.size()), 0);
     if (n == 0) closed = true;
-    if (n <= 0) break;  // closed, a time-out or an error
+    if (n <= 0) break;  // closed or an error
     raw.append(block.data(), static_cast<size_t>(n));
-    reply = ParseHttpResponse(raw, false);
-    if (reply.malformed || reply.complete) break;
+    if (!framing.headComplete) {
+      if (raw.size() > kMaxReplyHeadLength) {
+        *cause = L"no reply head within " + std::to_wstring(kMaxReplyHeadLength) + L" bytes";
+        return result;
+      }
+      framing = ParseHttpResponse(raw, false);
+      if (framing.malformed) break;
+    }
+    if (framing.headComplete && raw.size() - framing.headLength > options.maxReplyLength) {
+      *cause = TooLongCause(options.maxReplyLength);
+      result.status = framing.status;
+      return result;
+    }
+    if (framing.headComplete && MayBeComplete(raw, framing) && ParseHttpResponse(raw, false).complete) break;
   }
-  reply = ParseHttpResponse(raw, closed);
+  HttpResponse reply = ParseHttpResponse(raw, closed);
   result.status = reply.status;
   result.body = std::move(reply.body);
   result.failed = reply.malformed || !reply.complete || reply.status < 200 || reply.status > 299;
+  if (reply.status >= 300 && reply.status <= 399) result.redirectedTo = Utf8ToWide(reply.location);
   return result;
 }
+
+bool IsFollowedRedirect(int status) { return status == 301 || status == 302 || status == 307 || status == 308; }
 
 }  // namespace
 
@@ -346,11 +509,36 @@ HttpResult HttpPostBody(const std::wstring& url, const std::wstring& contentType
     LogDiagnostic(L"HTTP POST " + url, L"not an http or https address");
     return failed;
   }
-  SetLastError(0);
-  HttpResult result = parts.scheme == INTERNET_SCHEME_HTTPS ? WinInetPost(parts, contentType, body, options)
-                                                            : SocketPost(parts, contentType, body, options);
-  if (result.failed) LogFailedRequest(L"POST", url, result, GetLastError());
-  return result;
+  auto secure = [&](const UrlParts& target) {
+    return RunBounded(options.readTimeoutMs, [target, contentType, body, options](std::wstring* cause) {
+      return WinInetPost(target, contentType, body, options, cause);
+    });
+  };
+  BoundedOutcome outcome;
+  if (parts.scheme == INTERNET_SCHEME_HTTPS) {
+    outcome = secure(parts);
+  } else {
+    SetLastError(0);
+    outcome.result = SocketPost(parts, contentType, body, options, &outcome.cause);
+    outcome.error = GetLastError();
+  }
+  HttpResult& result = outcome.result;
+  std::wstring& cause = outcome.cause;
+  if (!result.redirectedTo.empty()) {
+    // A forum that moved to https on the same host: the post goes there once.
+    UrlParts moved;
+    if (IsFollowedRedirect(result.status) && parts.scheme == INTERNET_SCHEME_HTTP &&
+        CrackHttpUrl(result.redirectedTo, moved) &&
+        moved.scheme == INTERNET_SCHEME_HTTPS && FoldCase(moved.host) == FoldCase(parts.host)) {
+      LogDiagnostic(L"HTTP POST " + url, L"moved to " + result.redirectedTo + L": sent there once more");
+      outcome = secure(moved);
+    } else {
+      cause = L"the server moved it to " + result.redirectedTo + L", where it is not sent";
+    }
+  }
+  if (result.status < 300 || result.status > 399) result.redirectedTo.clear();
+  if (result.failed) LogFailedRequest(L"POST", url, result, outcome.error, cause);
+  return std::move(result);
 }
 
 HttpResult HttpPost(const std::wstring& url, const std::vector<PostField>& fields, const PostOptions& options) {

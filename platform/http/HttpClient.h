@@ -12,12 +12,26 @@
 
 namespace omk {
 
+// Every request has a connect limit (its read time-out) and an overall
+// deadline (connect, send and receive together: three read time-outs), so a
+// server that stalls or trickles never holds a worker for long. A read
+// time-out of 0 counts as kDefaultReadTimeoutMs for both.
+constexpr DWORD kDefaultReadTimeoutMs = 30000;
+// Reply bodies longer than their caller can use fail (read in linear time,
+// never kept whole): documents and JSON replies, and pictures.
+constexpr size_t kDocumentReplyLimit = 4u << 20;
+constexpr size_t kPictureReplyLimit = 8u << 20;
+
 struct HttpResult {
   // Set by any error: no connection, a time-out, a failed read, an HTTP error
-  // status, a body cut short by the server, an address that is not http(s).
+  // status, a body cut short by the server or longer than the limit, an
+  // address that is not http(s), a redirect of a post that is not followed.
   bool failed = false;
   int status = 0;    // the HTTP status, 0 when no reply header arrived
   std::string body;  // the reply bytes; what each call keeps on failure is said below
+  // A post the server moved elsewhere than its own host over https: where
+  // it points (the post was not sent there). Empty otherwise.
+  std::wstring redirectedTo;
 };
 
 struct GetOptions {
@@ -27,7 +41,8 @@ struct GetOptions {
   bool reload = true;              // always reload from the server
   bool noCacheWrite = true;        // keep the reply out of the cache
   DWORD blockLength = 1025;        // bytes asked for by each read
-  DWORD readTimeoutMs = 0;         // 0: the system's default
+  DWORD readTimeoutMs = 0;         // each wait for the network; 0: kDefaultReadTimeoutMs
+  size_t maxBodyLength = kDocumentReplyLimit;
 };
 
 // Update and news documents, the advertisement definition and the main
@@ -51,7 +66,8 @@ struct PostOptions {
   // Sent exactly as given, trailing blanks included. Form posts only:
   // multipart posts send their own type with its boundary.
   std::wstring contentType = L"application/x-www-form-urlencoded";
-  DWORD readTimeoutMs = 0;  // 0: the system's default. No connect time-out is ever set.
+  DWORD readTimeoutMs = 0;  // each wait for the network; 0: kDefaultReadTimeoutMs
+  size_t maxReplyLength = kDocumentReplyLimit;
 };
 
 // One field of a form post; the text goes out as UTF-8.
@@ -69,12 +85,15 @@ struct UploadPart {
   std::wstring filePath;
 };
 
-// POSTs go out as HTTP/1.0 on a direct connection, written by hand so that
-// every header goes out exactly as given (https posts go through WinINet,
-// which brings TLS and the system's proxy but trims header values). No
-// connect time-out of our own; the read time-out also bounds sending. Any
-// status outside 200-299 sets failed, and so does a reply cut short. On
-// failure the body keeps whatever part of the reply had arrived.
+// Plain-http POSTs go out as HTTP/1.0, written by hand so that every header
+// goes out exactly as given, through the user's proxy when one is set for
+// the address (as the GETs) and directly otherwise; https posts go through
+// WinINet, which brings TLS and the system's proxy but trims header values.
+// A post redirected (301, 302, 307, 308) to the same host over https is sent
+// there once more with the same body; any other redirect fails and names its
+// target in redirectedTo. Any status outside 200-299 sets failed, and so does
+// a reply cut short or too long. On failure the body keeps whatever part of
+// the reply had arrived.
 
 // A form-urlencoded post of fields, in their order.
 HttpResult HttpPost(const std::wstring& url, const std::vector<PostField>& fields, const PostOptions& options);

@@ -113,6 +113,7 @@ bool DecodeChunks(std::string_view data, HttpResponse& r) {
 
 HttpResponse ParseHttpResponse(std::string_view raw, bool connectionClosed) {
   HttpResponse r;
+  const size_t rawLength = raw.size();
   for (;;) {
     const size_t headEnd = HeadEnd(raw);
     if (headEnd == std::string_view::npos) {
@@ -152,8 +153,14 @@ HttpResponse ParseHttpResponse(std::string_view raw, bool connectionClosed) {
           length = v;
         } else if (EqualsIgnoringCase(name, "Transfer-Encoding")) {
           chunked = value.size() >= 7 && EqualsIgnoringCase(value.substr(value.size() - 7), "chunked");
+        } else if (EqualsIgnoringCase(name, "Location")) {
+          r.location.assign(value);
         }
       }
+      r.headLength = rawLength - raw.size();
+      r.hasLength = haveLength && !chunked;
+      r.length = length;
+      r.chunked = chunked;
       if (chunked) {
         r.malformed = !DecodeChunks(raw, r);
       } else if (haveLength) {

@@ -14,6 +14,12 @@ struct HttpResponse {
   bool complete = false;      // the whole body has arrived
   int status = 0;             // 0 until a status line has been read
   std::string body;           // the body bytes that arrived (chunks decoded)
+  // Set with headComplete: how the body is framed, and where it starts.
+  size_t headLength = 0;      // bytes of the final reply's head, earlier 1xx replies included
+  bool hasLength = false;     // a Content-Length was given ...
+  unsigned long long length = 0;  // ... of this many bytes
+  bool chunked = false;
+  std::string location;       // the Location header, as sent (trimmed)
 };
 
 // Parses raw, the bytes received so far; connectionClosed says whether the

@@ -37,7 +37,8 @@ std::string BuildPostRequest(const PostRequestHead& head, const std::string& bod
   if (head.target.empty() || head.target[0] != '/' || head.host.empty() || !SafeHeaderValue(head.host) ||
       !SafeHeaderValue(head.agent) || !SafeHeaderValue(head.contentType))
     return "";
-  std::string request = "POST " + EncodeTarget(head.target) + " HTTP/1.0\r\n";
+  const std::string origin = head.viaProxy ? "http://" + head.host : std::string();
+  std::string request = "POST " + origin + EncodeTarget(head.target) + " HTTP/1.0\r\n";
   request += "Host: " + head.host + "\r\n";
   request += "Content-Type: " + head.contentType + "\r\n";
   request += "Content-Length: " + std::to_string(body.size()) + "\r\n";

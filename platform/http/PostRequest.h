@@ -11,6 +11,7 @@ struct PostRequestHead {
   std::string target;        // path and query, starting with "/"
   std::string agent;         // no User-Agent header when empty
   std::string contentType;
+  bool viaProxy = false;     // the request line names the whole address, as a proxy needs
 };
 
 // The request, or "" when a header value holds a line break or another

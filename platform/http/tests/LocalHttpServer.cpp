@@ -1,5 +1,6 @@
 #include "platform/http/tests/LocalHttpServer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace omk::test {
@@ -79,7 +80,12 @@ LocalHttpServer::~LocalHttpServer() {
   stopping_ = true;
   SetEvent(stopEvent_);
   if (acceptThread_.joinable()) acceptThread_.join();
-  // No new clients now; wait for the ones being served.
+  // No new clients now. A client still sending its request (or something
+  // that is no request) is hung up on; then wait for the ones being served.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (SOCKET s : reading_) shutdown(s, SD_BOTH);
+  }
   for (std::thread& t : clients_) t.join();
   if (listener_ != INVALID_SOCKET) closesocket(listener_);
   CloseHandle(stopEvent_);
@@ -95,6 +101,20 @@ void LocalHttpServer::SetReply(std::string raw) {
   reply_ = std::move(raw);
   stall_ = false;
   echo_ = false;
+  trickleMs_ = 0;
+  endless_ = false;
+}
+
+void LocalHttpServer::SetTricklingReply(std::string raw, DWORD intervalMs) {
+  SetReply(std::move(raw));
+  std::lock_guard<std::mutex> lock(mutex_);
+  trickleMs_ = intervalMs;
+}
+
+void LocalHttpServer::SetEndlessReply(std::string head) {
+  SetReply(std::move(head));
+  std::lock_guard<std::mutex> lock(mutex_);
+  endless_ = true;
 }
 
 void LocalHttpServer::SetOkReply(const std::string& body) { SetReply(OkReply(body)); }
@@ -105,16 +125,22 @@ void LocalHttpServer::QueueReplies(std::vector<std::string> raws) {
 }
 
 void LocalHttpServer::SetStallingReply(std::string raw) {
+  SetReply(std::move(raw));
   std::lock_guard<std::mutex> lock(mutex_);
-  reply_ = std::move(raw);
   stall_ = true;
-  echo_ = false;
 }
 
 void LocalHttpServer::SetEchoTargetReply() {
   std::lock_guard<std::mutex> lock(mutex_);
   echo_ = true;
   stall_ = false;
+  trickleMs_ = 0;
+  endless_ = false;
+}
+
+size_t LocalHttpServer::Connections() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connections_;
 }
 
 std::vector<std::string> LocalHttpServer::Requests() const {
@@ -132,6 +158,8 @@ void LocalHttpServer::AcceptLoop() {
     SOCKET client = accept(listener_, nullptr, nullptr);
     if (client == INVALID_SOCKET) continue;
     std::lock_guard<std::mutex> lock(mutex_);
+    ++connections_;
+    reading_.push_back(client);
     clients_.emplace_back([this, client] { Serve(client); });
   }
 }
@@ -140,11 +168,16 @@ void LocalHttpServer::Serve(SOCKET client) {
   const std::string request = ReadRequest(client);
   std::string reply;
   bool stall = false;
+  DWORD trickleMs = 0;
+  bool endless = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    reading_.erase(std::find(reading_.begin(), reading_.end(), client));
     requests_.push_back(request);
     reply = reply_;
     stall = stall_;
+    trickleMs = trickleMs_;
+    endless = endless_;
     if (!queued_.empty()) {
       reply = queued_.front();
       queued_.pop_front();
@@ -158,7 +191,19 @@ void LocalHttpServer::Serve(SOCKET client) {
                           : request.substr(start + 1, end - start - 1));
     }
   }
-  SendAll(client, reply);
+  if (trickleMs != 0) {
+    for (char c : reply) {
+      if (WaitForSingleObject(stopEvent_, trickleMs) == WAIT_OBJECT_0 || send(client, &c, 1, 0) != 1) break;
+    }
+  } else {
+    SendAll(client, reply);
+  }
+  if (endless) {
+    const std::string filler(64 * 1024, 'x');
+    while (WaitForSingleObject(stopEvent_, 0) == WAIT_TIMEOUT &&
+           send(client, filler.data(), static_cast<int>(filler.size()), 0) > 0) {
+    }
+  }
   if (stall) WaitForSingleObject(stopEvent_, INFINITE);
   shutdown(client, SD_SEND);
   closesocket(client);

@@ -37,8 +37,15 @@ class LocalHttpServer {
   void SetStallingReply(std::string raw);
   // Answers every request with a 200 reply whose body is the request target.
   void SetEchoTargetReply();
+  // Sends raw one byte at a time, a byte every intervalMs: a server that
+  // trickles and never gets to the end within any sensible time.
+  void SetTricklingReply(std::string raw, DWORD intervalMs);
+  // Sends head and then filler bytes for as long as the client reads them.
+  void SetEndlessReply(std::string head);
 
   std::vector<std::string> Requests() const;
+  // Connections accepted so far, also those that never sent a whole request.
+  size_t Connections() const;
 
  private:
   void AcceptLoop();
@@ -52,10 +59,14 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::vector<std::thread> clients_;
   std::vector<std::string> requests_;
+  std::vector<SOCKET> reading_;  // clients whose request is still being read
+  size_t connections_ = 0;
   std::string reply_;
   std::deque<std::string> queued_;
   bool stall_ = false;
   bool echo_ = false;
+  DWORD trickleMs_ = 0;
+  bool endless_ = false;
 };
 
 // A complete 200 reply with Content-Length and this body.
