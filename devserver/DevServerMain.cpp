@@ -21,7 +21,7 @@ const char kUsage[] =
     "usage: omk_devserver COMMAND --data FOLDER [options]\n"
     "  serve [--port N] [--port-file FILE] [--access-key KEY]\n"
     "                          serve on 127.0.0.1 (port 0 or none: a free port)\n"
-    "  reply --topic N --text TEXT [--author NAME]      add a reply to a forum topic\n"
+    "  reply --topic N|latest --text TEXT [--author NAME]  add a reply to a forum topic\n"
     "  best-answer --topic N [--post N]                 mark a best answer (default: last reply)\n"
     "  topic --topic N                                  print a topic's posts and best answer\n"
     "  assist-user --user NAME --email ADDRESS --password TEXT\n"
@@ -98,7 +98,13 @@ int main(int argc, char** argv) {
 
   if (command == "serve") return Serve(store, opt["data"], opt);
   if (command == "reply") {
-    int64_t post = store.AddReply(ToId(opt["topic"]), opt.count("author") ? opt["author"] : "helper", opt["text"]);
+    // "latest": the topic posted last, which is the one just asked in a demonstration.
+    int64_t topic = ToId(opt["topic"]);
+    if (opt["topic"] == "latest") {
+      std::vector<omk::dev::ForumTopic> newest = store.ListTopics(1);
+      if (!newest.empty()) topic = newest[0].id;
+    }
+    int64_t post = store.AddReply(topic, opt.count("author") ? opt["author"] : "helper", opt["text"]);
     if (post == 0) return Fail("no such topic");
     std::cout << post << "\n";
     return 0;

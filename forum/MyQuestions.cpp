@@ -6,6 +6,7 @@
 #include "forum/TipDate.h"
 #include "forum/TipIniFormat.h"
 #include "platform/win/ProfileIni.h"
+#include "platform/win/TextFile.h"
 
 namespace omk {
 namespace {
@@ -30,6 +31,9 @@ bool EraseRecordsPast(ProfileIni& ini, size_t count) {
   }
   return ok;
 }
+
+// "TmpNewTips.txt" holds a line per question; anything bigger is not the service's.
+constexpr int64_t kPendingRepliesMaxLength = 1 << 20;
 
 double Today() {
   SYSTEMTIME st{};
@@ -119,6 +123,32 @@ bool MyQuestions::ApplyAssistMessages(const std::wstring& replyText) {
   }
   items_.push_back(std::make_unique<TTipItem>(std::move(*entry)));
   return answersWaiting_;
+}
+
+bool MyQuestions::ApplyPendingReplies(const std::vector<PendingReply>& replies) {
+  bool changed = false;
+  for (const PendingReply& reply : replies) {
+    for (auto& item : items_) {
+      if (item->ID != reply.topicId || reply.posts <= item->ReplayNum || IsAssistEntry(*item)) continue;
+      item->ReplayNum = reply.posts;
+      item->NewReplies = true;
+      changed = true;
+    }
+  }
+  answersWaiting_ = answersWaiting_ || changed;
+  return changed;
+}
+
+bool MyQuestions::TakePendingReplies(const std::wstring& dataFolder) {
+  const std::wstring path = dataFolder + L"TmpNewTips.txt";
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0 ||
+      info.nFileSizeLow > kPendingRepliesMaxLength)
+    return false;
+  std::string bytes;
+  if (!LoadFileBytes(path, bytes)) return false;
+  return ApplyPendingReplies(ParsePendingReplies(bytes));
 }
 
 void MyQuestions::FreeQuestions() { items_.clear(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forum/ForumConstants.h"
+#include "forum/PendingReplies.h"
 #include "forum/UTipItem.h"
 
 namespace omk {
@@ -31,6 +32,14 @@ class MyQuestions {
   // Turns the assistance message reply into the assistance entry, replacing
   // an earlier one; never removes forum questions. Returns AnswersWaiting().
   bool ApplyAssistMessages(const std::wstring& replyText);
+  // Takes in the replies the reply-check service found: a forum question
+  // whose topic now has more posts than its count gets the new count, drawn
+  // as new, and AnswersWaiting() is set. The assistance entry is never
+  // touched. True when a count changed.
+  bool ApplyPendingReplies(const std::vector<PendingReply>& replies);
+  // The same for "TmpNewTips.txt" of dataFolder. The file stays where it is:
+  // the notifier may still read it, and taking it twice changes nothing.
+  bool TakePendingReplies(const std::wstring& dataFolder);
   void FreeQuestions();
 
   TipList& Items() { return items_; }

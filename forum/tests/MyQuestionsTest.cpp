@@ -6,6 +6,7 @@
 
 
 #include "forum/TipDate.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/TextFile.h"
 
 namespace omk {
@@ -186,6 +187,56 @@ TEST_F(MyQuestionsTest, BrokenMessagesAddNothingButMayLightTheButton) {
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"HTTP://ASK.example/topic/5?token=tok");
   odd.TipUrl = L"https://elsewhere.example/x";
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"https://elsewhere.example/x");
+}
+
+TEST_F(MyQuestionsTest, TakesTheRepliesTheServiceFoundOnceAndKeepsThemInTheFile) {
+  MyQuestions fresh(forum_, kSite);
+  fresh.AddQuestion(L"Printer", 10);
+  fresh.AddQuestion(L"Sound", 11);
+  fresh.Items()[1]->ReplayNum = 2;
+  ASSERT_TRUE(fresh.SaveQuestions(folder_));
+
+  // No file yet: nothing changes and nothing lights.
+  MyQuestions loaded(forum_, kSite);
+  loaded.LoadQuestions(folder_);
+  EXPECT_FALSE(loaded.TakePendingReplies(folder_));
+  EXPECT_FALSE(loaded.AnswersWaiting());
+
+  // Topic 11 at 2 posts is no news; 10 went to 1; 99 is not in the list.
+  const std::wstring pending = folder_ + L"TmpNewTips.txt";
+  ASSERT_TRUE(SaveFileBytes(pending, "10=1\r\n11=2\r\n99=5\r\n"));
+  EXPECT_TRUE(loaded.TakePendingReplies(folder_));
+  EXPECT_TRUE(loaded.AnswersWaiting());
+  EXPECT_EQ(loaded.Items()[0]->ReplayNum, 1);
+  EXPECT_TRUE(loaded.Items()[0]->NewReplies);
+  EXPECT_EQ(loaded.Items()[1]->ReplayNum, 2);
+  EXPECT_FALSE(loaded.Items()[1]->NewReplies);
+  // Taken twice: no change, and the file is left for the notifier.
+  EXPECT_FALSE(loaded.TakePendingReplies(folder_));
+  EXPECT_TRUE(IsRegularFile(pending));
+
+  // The new count reaches "Tip.ini", so the service does not announce it again.
+  ASSERT_TRUE(loaded.SaveQuestions(folder_));
+  EXPECT_EQ(Read(L"Tip0", L"ReplayNum"), L"1");
+
+  // The assistance entry's count is the messages', never a topic's, even
+  // when its topic id is a forum question's.
+  ASSERT_TRUE(loaded.ApplyAssistMessages(
+      LR"({"code":1,"meg":[{"topic_title":"A","topic_url":"http://ask.example/topic/10","topic_create_date":"2026-01-01 10:00:00","topic_id":10}]})"));
+  ASSERT_EQ(loaded.Items().size(), 3u);
+  EXPECT_TRUE(loaded.ApplyPendingReplies({{10, 4}}));
+  EXPECT_EQ(loaded.Items()[0]->ReplayNum, 4);
+  EXPECT_EQ(loaded.Items()[2]->ReplayNum, 1);
+
+  // Not the service's file: a folder of that name, or one far too big.
+  DeleteFileW(pending.c_str());
+  ASSERT_TRUE(SaveFileBytes(pending, "10=9\r\n" + std::string(2 << 20, ' ')));
+  EXPECT_FALSE(loaded.TakePendingReplies(folder_));
+  EXPECT_EQ(loaded.Items()[0]->ReplayNum, 4);
+  DeleteFileW(pending.c_str());
+  ASSERT_TRUE(CreateDirectoryW(pending.c_str(), nullptr));
+  EXPECT_FALSE(loaded.TakePendingReplies(folder_));
+  RemoveDirectoryW(pending.c_str());
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   // 10.
   Questions = std::make_unique<MyQuestions>(ForumConstantsFrom(Servers), Servers.assist_site);
   Questions->LoadQuestions(DataFolder);
+  TakePendingReplies();
   StartAssistQuery();
   // 11.
   CurrentIssue = nullptr;
@@ -604,8 +605,16 @@ void TFrmOMKMain::AssistReplyArrived(const std::wstring& reply) {
   assistQueryRunning_ = false;
   if (!Questions) return;
   if (!reply.empty()) Questions->ApplyAssistMessages(reply);
-  AnswersWaiting = AnswersWaiting || Questions->AnswersWaiting();
-  if (!AnswersWaiting) return;
+  if (Questions->AnswersWaiting()) LightTipButton();
+}
+
+void TFrmOMKMain::TakePendingReplies() {
+  // Only news lights the button again: once clicked, it stays dark for replies already taken.
+  if (Questions && Questions->TakePendingReplies(DataFolder)) LightTipButton();
+}
+
+void TFrmOMKMain::LightTipButton() {
+  AnswersWaiting = true;
   SetTipCaptionColor(kTipAnswersWaiting);
   TmrAnswer.SetEnabled(true);
 }
@@ -622,6 +631,8 @@ void TFrmOMKMain::TmrAnswerTimer() {
 }
 
 void TFrmOMKMain::btntipClick() {
+  // The list shows what the reply-check service found since the last look.
+  if (Questions) Questions->TakePendingReplies(DataFolder);
   SetTipCaptionColor(kTipNormal);
   TmrAnswer.SetEnabled(false);
   btntip.Imgindex = 0;
@@ -678,6 +689,8 @@ LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();
+  // The reply-check service may have found replies while the user was elsewhere.
+  if (msg == WM_ACTIVATEAPP && wParam) TakePendingReplies();
   if (msg == WM_ENDSESSION && wParam) {
     // Windows ends the process after this without destroying the window:
     // keep the settings and My questions (which the reply service reads).

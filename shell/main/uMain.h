@@ -158,6 +158,9 @@ class TFrmOMKMain : public TForm {
   void TmrAnswerTimer();
   // The completion of the assistance message query (user-interface thread).
   void AssistReplyArrived(const std::wstring& reply);
+  // Takes in "TmpNewTips.txt" of the reply-check service; news lights "My question".
+  void TakePendingReplies();
+  void LightTipButton();
   // The keyboard hook: key-downs go to the system menu's shortcuts.
   void AppMessage(const MSG& msg);
   void FormMouseWheel();

@@ -97,6 +97,8 @@ class ServiceLifecycle : public testing::Test {
     ASSERT_TRUE(server_->Listening());
     ProfileIni servers(*program_folder_ + L"Servers.ini");
     servers.WriteString(L"Addresses", L"HelpForum", L"http://127.0.0.1:" + std::to_wstring(server_->Port()));
+    // A service left registered by an earlier run or by devserver/add-reply.sh goes first.
+    RunProgram(*exe_, L"/uninstall /silent");
     ASSERT_EQ(RunProgram(*exe_, L"/install /silent"), 0u);
   }
 

@@ -160,6 +160,41 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
   EXPECT_EQ(main_->Questions->Items().size(), 3u);
 }
 
+TEST_F(MainQuestions, RepliesTheServiceFoundLightTheButtonAtStartAndWhenTheUserComesBack) {
+  WriteTips();
+  install_.WriteData(L"TmpNewTips.txt", "12=3\r\n");
+  Start();
+  const TipList& items = main_->Questions->Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1]->ReplayNum, 3);
+  EXPECT_TRUE(items[1]->NewReplies);
+  EXPECT_EQ(items[0]->ReplayNum, 2);
+  EXPECT_EQ(TipColor(), RGB(254, 108, 0));
+  EXPECT_TRUE(main_->TmrAnswer.Enabled());
+
+  main_->OnQuestionListShown = [](TFrmTip& window) { window.Close(); };
+  test::ClickAt(main_->btntip.Parent()->Handle(), test::CentreOf(main_->btntip));
+  ASSERT_EQ(TipColor(), RGB(255, 255, 255));
+  // Coming back to the window: the same findings do not light it again ...
+  SendMessageW(main_->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(TipColor(), RGB(255, 255, 255));
+  EXPECT_FALSE(main_->TmrAnswer.Enabled());
+  // ... a new reply found meanwhile does.
+  install_.WriteData(L"TmpNewTips.txt", "11=5\r\n12=3\r\n");
+  SendMessageW(main_->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(items[0]->ReplayNum, 5);
+  EXPECT_EQ(TipColor(), RGB(254, 108, 0));
+  EXPECT_TRUE(main_->TmrAnswer.Enabled());
+
+  // The counts are kept, so the reply-check service compares with them next time.
+  main_.reset();
+  const std::wstring saved = install_.DataText(L"Tip.ini");
+  EXPECT_NE(saved.find(L"[Tip0]\r\nID=11\r\nTitle=Printer stops\r\nDate="), std::wstring::npos) << saved;
+  const size_t tip0 = saved.find(L"[Tip0]"), tip1 = saved.find(L"[Tip1]"), tip2 = saved.find(L"[Tip2]");
+  EXPECT_NE(saved.substr(tip0, tip1 - tip0).find(L"ReplayNum=5"), std::wstring::npos) << saved;
+  EXPECT_NE(saved.substr(tip1, tip2 - tip1).find(L"ReplayNum=3"), std::wstring::npos) << saved;
+}
+
 TEST_F(MainQuestions, NoMessagesLeaveTheListAndTheButtonAsTheyWere) {
   ASSERT_TRUE(server_.Listening());
   const std::string site = Narrow(server_.Url("/ask/"));

@@ -30,14 +30,17 @@ struct ShownBox {
 
 class QuestionForm : public testing::Test {
  protected:
-  // forumBase: the help forum's address, without a trailing "/".
-  void Open(const std::wstring& forumBase) {
+  // forumBase: the help forum's address, without a trailing "/"; appData:
+  // the application data folder (ending in "\\"), empty for one of the test's own.
+  void Open(const std::wstring& forumBase, const std::wstring& appData = L"") {
     SetShellOpenCallForTest([this](HWND, const std::wstring& file, const std::wstring&) {
       opened_.push_back(file);
       return true;
     });
     install_ = std::make_unique<TestInstall>(L"", forumBase);
-    main_ = std::make_unique<TFrmOMKMain>(install_->Start());
+    TMainStart start = install_->Start();
+    if (!appData.empty()) start.app_data = appData;
+    main_ = std::make_unique<TFrmOMKMain>(start);
     main_->Show();
     main_->msgdlg.OnShown = [this](TForm& box) {
       boxes_.push_back({CaptionOf(box, L"lbltext"), CaptionOf(box, L"lbltitle")});
