@@ -195,3 +195,36 @@ TEST_F(AidmateMainTest, TokenIsWrittenProtectedAtExit) {
 }
 
 }  // namespace omk
+
+namespace omk {
+namespace {
+
+BOOL CALLBACK FindOtherShown(HWND hwnd, LPARAM state) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(state);
+  if (hwnd != found->first && IsWindowVisible(hwnd) && !GetParent(hwnd)) found->second = hwnd;
+  return TRUE;
+}
+
+}  // namespace
+
+TEST_F(AidmateMainTest, ScreenshotLinkHandsOverToTheCaptureWindowAndBack) {
+  Make(L"");
+  TfrmOrvelAidmateMain fresh(main_->Setup());
+  main_.reset();
+  fresh.Show();
+  ASSERT_TRUE(test::PumpUntil([&] { return IsWindowVisible(fresh.Handle()) != FALSE; }));
+  ASSERT_TRUE(fresh.browser.Navigate(Site() + L"screenshot"));
+  std::pair<HWND, HWND> capture{fresh.Handle(), nullptr};
+  ASSERT_TRUE(test::PumpUntil([&] {
+    capture.second = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindOtherShown, reinterpret_cast<LPARAM>(&capture));
+    return capture.second != nullptr;
+  }));
+  EXPECT_FALSE(IsWindowVisible(fresh.Handle())) << "the window steps aside";
+  // Esc ends the capture without a picture; the window comes back.
+  SendMessageW(capture.second, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return IsWindowVisible(fresh.Handle()) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(capture.second));
+}
+
+}  // namespace omk
