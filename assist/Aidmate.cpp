@@ -39,6 +39,8 @@ int RunClient() {
   // Running workers and open windows end with the process.
   main->OnDestroyed = [] { ExitProcess(0); };
   main->Show();
+  // The page's own keys (Tab, arrows, shortcuts) go to the browser first.
+  omk::SetKeyTranslator(omk::TranslateBrowserKey);
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) omk::PumpMessage(m);
   return 0;

@@ -16,6 +16,9 @@
 // events in Invoke) catch and log everything.
 #include "assist/BrowserHost.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <exdispid.h>
 #include <mshtmhst.h>
 #include <ocidl.h>
@@ -233,9 +236,38 @@ class BrowserSite final : public IOleClientSite,
   TBrowserHost* host_;
 };
 
-TBrowserHost::TBrowserHost() = default;
+namespace {
 
-TBrowserHost::~TBrowserHost() { Destroy(); }
+// The hosts of this (the user-interface) thread, for the key translation.
+std::vector<TBrowserHost*>& LiveHosts() {
+  static std::vector<TBrowserHost*> hosts;
+  return hosts;
+}
+
+}  // namespace
+
+TBrowserHost::TBrowserHost() { LiveHosts().push_back(this); }
+
+TBrowserHost::~TBrowserHost() {
+  Destroy();
+  auto& hosts = LiveHosts();
+  hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
+}
+
+bool TBrowserHost::TranslateKey(const MSG& msg) {
+  const HWND control = ControlWindow();
+  if (!browser_ || !control || !msg.hwnd || (msg.hwnd != control && !IsChild(control, msg.hwnd))) return false;
+  auto active = browser_.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+  MSG copy = msg;
+  return active && active->TranslateAccelerator(&copy) == S_OK;
+}
+
+bool TranslateBrowserKey(const MSG& msg) {
+  for (TBrowserHost* host : LiveHosts()) {
+    if (host->TranslateKey(msg)) return true;
+  }
+  return false;
+}
 
 bool TBrowserHost::Create(HWND parent, const RECT& rect) {
   Destroy();

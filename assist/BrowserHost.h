@@ -45,6 +45,10 @@ class TBrowserHost {
   HWND ControlWindow() const;
   // Disconnects the events and closes the control (also done on destruction).
   void Destroy();
+  // Gives the control a key message meant for a window inside it, as its
+  // page needs (Tab between links and fields, arrows, shortcuts): true when
+  // the control used it.
+  bool TranslateKey(const MSG& msg);
 
   // url: where the browser is about to go; set cancel to stop it.
   std::function<void(const std::wstring& url, bool& cancel)> OnBeforeNavigate;
@@ -65,5 +69,9 @@ class TBrowserHost {
   HWND parent_ = nullptr;
   RECT rect_{};
 };
+
+// Offers a key message to the browser control it is meant for, among those
+// of this thread; true when that control used it. For SetKeyTranslator.
+bool TranslateBrowserKey(const MSG& msg);
 
 }  // namespace omk

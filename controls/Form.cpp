@@ -371,6 +371,13 @@ std::function<void(const MSG&)>& MessageHook() {
 
 void SetMessageHook(std::function<void(const MSG&)> hook) { MessageHook() = std::move(hook); }
 
+static std::function<bool(const MSG&)>& KeyTranslator() {
+  static std::function<bool(const MSG&)> translator;
+  return translator;
+}
+
+void SetKeyTranslator(std::function<bool(const MSG&)> translator) { KeyTranslator() = std::move(translator); }
+
 bool PumpMessage(const MSG& msg) {
   if (msg.message == WM_QUIT) return false;
   if (MessageHook()) {
@@ -380,6 +387,15 @@ bool PumpMessage(const MSG& msg) {
       // The hook never stops the message.
       LogCaughtException(L"message hook");
     }
+  }
+  if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && KeyTranslator()) {
+    bool used = false;
+    try {
+      used = KeyTranslator()(msg);
+    } catch (...) {
+      LogCaughtException(L"key translator");
+    }
+    if (used) return true;
   }
   if (msg.message == WM_KEYDOWN && msg.hwnd) {
     auto* root = dynamic_cast<TForm*>(Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));

@@ -163,6 +163,11 @@ bool PumpMessage(const MSG& msg);
 // included) before it is dispatched, as the main window's key handling
 // needs; an empty function removes it.
 void SetMessageHook(std::function<void(const MSG&)> hook);
+// Gives a control of another kind the keyboard's messages before the window
+// layer (an embedded web browser: Tab, arrows and shortcuts inside its page);
+// it answers true when it used the message, which is then dropped. An empty
+// function removes it.
+void SetKeyTranslator(std::function<bool(const MSG&)> translator);
 // Dispatches every waiting message and returns.
 void ProcessMessages();
 

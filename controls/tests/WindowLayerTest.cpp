@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "controls/Form.h"
@@ -303,6 +304,26 @@ TEST(WindowLayer, MessageHookSeesQueuedKeysBeforeDispatch) {
   EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F1, VK_F4}));
   EXPECT_EQ(form.Font.Name, L"Tahoma");
   EXPECT_EQ(form.Font.Size, 8);
+}
+
+TEST(WindowLayer, AKeyTranslatorTakesTheKeysItUsesBeforeTheForm) {
+  SampleForm form;
+  form.Show();
+  std::vector<WPARAM> formKeys, offered;
+  form.OnKeyDown = [&](WPARAM key, bool&) { formKeys.push_back(key); };
+  SetKeyTranslator([&](const MSG& m) {
+    offered.push_back(m.wParam);
+    if (m.wParam == VK_F5) throw std::runtime_error("a translator that fails");
+    return m.wParam == VK_TAB;  // the embedded control uses Tab, nothing else
+  });
+  for (WPARAM key : {VK_TAB, VK_F3, VK_F5}) PostMessageW(form.Handle(), WM_KEYDOWN, key, 0);
+  ProcessMessages();
+  SetKeyTranslator(nullptr);
+  PostMessageW(form.Handle(), WM_KEYDOWN, VK_TAB, 0);
+  ProcessMessages();
+  EXPECT_EQ(offered, (std::vector<WPARAM>{VK_TAB, VK_F3, VK_F5}));
+  // Tab was used; F5's failing translator leaves it to the form; without a translator Tab is the form's.
+  EXPECT_EQ(formKeys, (std::vector<WPARAM>{VK_F3, VK_F5, VK_TAB}));
 }
 
 TEST(WindowLayer, ExceptionsInHandlersStayInTheWindowProcedure) {
