@@ -221,6 +221,43 @@ TEST_F(MyQuestionsTest, TheUnmarkedEntryOfAnOlderFileIsKnownByItsAddress) {
   EXPECT_EQ(Read(L"Tip1", L"Assist"), L"1");
 }
 
+// The user's short date format set as Windows keeps it for the user; put
+// back at the end.
+class UserShortDate {
+ public:
+  UserShortDate() { GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved_, 128); }
+  ~UserShortDate() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved_); }
+  bool Set(const wchar_t* pattern) { return SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern); }
+
+ private:
+  wchar_t saved_[128] = {};
+};
+
+TEST_F(MyQuestionsTest, DatesTakeTheShapeOfTheUsersFormatAndReadBackTheSameDay) {
+  const struct {
+    const wchar_t* pattern;
+    const wchar_t* written;  // 4 March 2026
+  } cases[] = {{L"yyyy. MM. dd.", L"2026. 03. 04."}, {L"dd/MM/yy", L"04/03/2026"}, {L"d/M/yyyy", L"4/3/2026"}};
+  UserShortDate user;
+  const double march4 = *DayNumber(2026, 3, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.pattern)));
+    ASSERT_TRUE(user.Set(c.pattern));
+    ASSERT_EQ(UserShortDatePattern(), c.pattern);
+    EXPECT_EQ(FormatUserShortDate(march4 + 0.4), c.written);
+    EXPECT_EQ(ParseUserShortDate(c.written), march4);
+    MyQuestions q(forum_, kSite);
+    q.AddQuestion(L"Dated", 5);
+    q.Items()[0]->Date = march4;
+    ASSERT_TRUE(q.SaveQuestions(folder_));
+    EXPECT_EQ(Read(L"Tip0", L"Date"), c.written);
+    MyQuestions back(forum_, kSite);
+    back.LoadQuestions(folder_);
+    ASSERT_EQ(back.Items().size(), 1u);
+    EXPECT_EQ(back.Items()[0]->Date, march4);
+  }
+}
+
 TEST_F(MyQuestionsTest, BrokenMessagesAddNothingButMayLightTheButton) {
   MyQuestions q(forum_, kSite);
   // The second message's date is damaged: the first had been taken up.
