@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "assist/NotificationService.h"
 #include "controls/Canvas32.h"
 #include "controls/PageStyle.h"
 #include "controls/Skin.h"
@@ -187,8 +188,9 @@ TFrmOMKMain::~TFrmOMKMain() {
 
 void TFrmOMKMain::SaveState() {
   Config.language_name = LanguageName;
-  // The assistance link's exit step (the notification service) comes with its own unit.
-  SaveSettings(Config, DataFolder, ProgramFolder, UserSecretCodec());
+  // With a token, the assistance link's notification service is installed and started.
+  SaveSettings(Config, DataFolder, ProgramFolder, UserSecretCodec(),
+               [this] { InstallNotificationService(ProgramFolder); });
   if (Questions) Questions->SaveQuestions(DataFolder);
 }
 

@@ -18,6 +18,10 @@
 #include "controls/Canvas32.h"
 #include "controls/Dpi.h"
 #include "controls/Picture.h"
+#include "assist/uLogin.h"
+#include "assist/uMain.h"
+#include "assist/uRegister.h"
+#include "assist/uSubWin.h"
 #include "controls/tests/TestForm.h"
 #include "platform/win/Handles.h"
 #include "platform/win/OpenAddress.h"
@@ -420,6 +424,47 @@ TEST(PageScreenshotsLanguageWindow, TheFirstStartChoice) {
   EXPECT_TRUE(SavePng(picture, ScreenshotFolder() + L"language-window.png"));
   EXPECT_GT(ColourCount(picture), 16u) << "the language window looks blank";
   window.Hide();
+}
+
+// Aidmate's windows (they speak English only): the main window, the sign-in
+// and registration dialogs over it and the topic window. The browser control
+// under Wine shows no page; every navigation is stopped before it starts.
+TEST(PageScreenshotsAidmate, MainSignInRegistrationAndTopicWindows) {
+  ComInit com;
+  TempFolder program(L"omk_aidmate_shots");
+  const std::wstring nowhere = L"http://127.0.0.1:" + std::to_wstring(UnusedPort());
+  TAidmateSetup setup;
+  setup.ProgramFolder = program.Path();
+  setup.InterfaceHost = nowhere + L"/assist/";
+  setup.Site = nowhere + L"/ask/";
+  auto stop = [](const std::wstring&, bool& cancel) { cancel = true; };
+  TfrmOrvelAidmateMain main(setup);
+  main.browser.OnBeforeNavigate = stop;
+  main.Show();
+  ProcessMessages();
+  TFrmLogin login(setup.InterfaceHost);
+  TFrmReg registration(setup.InterfaceHost);
+  TFrmSubWeb topic(main);
+  topic.browser.OnBeforeNavigate = stop;
+  struct Shot {
+    TForm* window;
+    const wchar_t* file;
+  };
+  const Shot shots[] = {{&main, L"aidmate-main.png"},
+                        {&login, L"aidmate-login.png"},
+                        {&registration, L"aidmate-register.png"},
+                        {&topic, L"aidmate-topic.png"}};
+  CreateDirectoryW(ScreenshotFolder().c_str(), nullptr);
+  for (const Shot& shot : shots) {
+    if (shot.window != &main) shot.window->CenterOn(main.Handle());
+    shot.window->Show();
+    ProcessMessages();
+    Bitmap32 picture = CaptureWindow(shot.window->Handle());
+    ASSERT_FALSE(picture.Empty()) << std::string(shot.file, shot.file + wcslen(shot.file));
+    EXPECT_TRUE(SavePng(picture, ScreenshotFolder() + shot.file));
+    EXPECT_GT(ColourCount(picture), 16u) << "looks blank: " << std::string(shot.file, shot.file + wcslen(shot.file));
+    if (shot.window != &main) shot.window->Hide();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "assist/uLogin.h"
+#include "assist/uRegister.h"
 #include "controls/Canvas32.h"
 #include "controls/Dpi.h"
 #include "controls/QuelButton.h"
@@ -136,6 +138,15 @@ void CheckWindow(Fit& fit, TComponent& window, const std::wstring& form_name) {
 }
 
 class TextFit : public ShownMainWindow {};
+
+// Aidmate's dialogs speak English only: their texts fit at both scales.
+TEST(TextFitAidmate, SignInAndRegistrationDialogs) {
+  Fit fit(L"English");
+  TFrmLogin login(L"http://127.0.0.1:9/assist/");
+  TFrmReg registration(L"http://127.0.0.1:9/assist/");
+  CheckWindow(fit, login, login.Name());
+  CheckWindow(fit, registration, registration.Name());
+}
 
 TEST_F(TextFit, EveryTextFitsItsPlaceInEveryLanguage) {
   ASSERT_EQ(ListLanguages(main_->ProgramFolder).size(), std::size(kLanguages)) << "a language is missing here";

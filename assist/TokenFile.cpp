@@ -1,0 +1,22 @@
+#include "assist/TokenFile.h"
+
+#include "platform/win/ProfileIni.h"
+#include "platform/win/Secrets.h"
+
+namespace omk {
+namespace {
+const wchar_t kSection[] = L"Assist";
+const wchar_t kKey[] = L"UserToken";
+}  // namespace
+
+std::wstring LoadUserToken(const std::wstring& assistFile) {
+  return UnprotectSecret(ProfileIni(assistFile).ReadString(kSection, kKey, L""));
+}
+
+bool SaveUserToken(const std::wstring& assistFile, const std::wstring& token) {
+  std::wstring stored;
+  if (!token.empty() && !ProtectSecret(token, stored)) stored.clear();
+  return ProfileIni(assistFile).WriteString(kSection, kKey, stored);
+}
+
+}  // namespace omk
