@@ -267,13 +267,15 @@ TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf
   EXPECT_TRUE(shown_.empty());
   EXPECT_TRUE(Files().empty());
   SetDiagnosticSink({});
-  // Each refusal left its line: two replies that are no definition, one
-  // definition cut short, three pictures refused or failed.
+  // Each refusal left its line: a reply that is no definition, one longer
+  // than any definition (refused by the client), one definition cut short,
+  // three pictures refused or failed.
   auto count = [&logged](const wchar_t* part) {
     return std::count_if(logged.begin(), logged.end(),
                          [part](const std::wstring& line) { return line.find(part) != std::wstring::npos; });
   };
-  EXPECT_EQ(count(L"the reply is no definition"), 2);
+  EXPECT_EQ(count(L"the reply is no definition"), 1);
+  EXPECT_EQ(count(L"the reply is longer than"), 1);
   EXPECT_EQ(count(L"lacks a member"), 1);
   EXPECT_EQ(count(L"not a PNG picture"), 2);
 }
