@@ -12,6 +12,7 @@ std::optional<TTipItem> ReadAssistEntry(const std::wstring& replyText, bool* ans
   JsonValue meg = doc["meg"];
   if (!meg.IsArray() || meg.Count() == 0) return std::nullopt;
   TTipItem entry;
+  entry.IsAssist = true;
   entry.ReplayNum = static_cast<int32_t>(meg.Count());
   for (size_t i = 0; i < meg.Count(); ++i) {
     JsonValue message = meg.At(i);

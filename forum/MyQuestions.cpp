@@ -7,6 +7,7 @@
 #include "forum/TipDate.h"
 #include "forum/TipIniFormat.h"
 #include "platform/win/ProfileIni.h"
+#include "platform/win/ProfileIniSave.h"
 
 namespace omk {
 namespace {
@@ -40,27 +41,20 @@ double Today() {
 
 }  // namespace
 
-std::wstring FormatUserShortDate(double dayNumber) {
-  int y = 0, m = 0, d = 0;
-  CalendarDate(dayNumber, &y, &m, &d);
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(y);
-  st.wMonth = static_cast<WORD>(m);
-  st.wDay = static_cast<WORD>(d);
-  wchar_t buf[128] = {};
-  if (y < 1601 || GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, 128) == 0) {
-    // Before the system's calendar starts: the ISO form, which the reader also takes.
-    swprintf(buf, 128, L"%04d-%02d-%02d", y, m, d);
-  }
-  return buf;
+// LOCALE_SSHORTDATE gives the shape only: the calendar the user sees
+// (Thai Buddhist, Um al-Qura, Persian ...) never reaches the file.
+std::wstring UserShortDatePattern() {
+  wchar_t pattern[128] = {};
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern, 128) == 0) return L"M/d/yyyy";
+  return pattern;
 }
 
+std::wstring FormatUserShortDate(double dayNumber) { return FormatShortDate(dayNumber, UserShortDatePattern()); }
+
 std::optional<double> ParseUserShortDate(const std::wstring& text) {
-  wchar_t pattern[128] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern, 128) == 0) wcscpy(pattern, L"M/d/yyyy");
   SYSTEMTIME st{};
   GetLocalTime(&st);
-  return ParseShortDate(text, pattern, st.wYear);
+  return ParseShortDate(text, UserShortDatePattern(), st.wYear);
 }
 
 MyQuestions::MyQuestions(ForumConstants forum, std::wstring assistSite)
@@ -69,30 +63,26 @@ MyQuestions::MyQuestions(ForumConstants forum, std::wstring assistSite)
 void MyQuestions::LoadQuestions(const std::wstring& dataFolder) {
   FreeQuestions();
   ProfileIni ini(dataFolder + L"Tip.ini");
-  ReadTipList(ini, ParseUserShortDate, &items_);
+  // A file of an older version marks no entry: its assistance entry is
+  // known by the community site's address, this once.
+  ReadTipList(ini, ParseUserShortDate, &items_,
+              [this](const TTipItem& item) { return StartsWithNoCase(item.TipUrl, assistSite_); });
 }
 
 bool MyQuestions::SaveQuestions(const std::wstring& dataFolder) const {
   const std::wstring path = dataFolder + L"Tip.ini";
-  const std::wstring temp = path + L".tmp";
-  // Start from the old file so that anything else in it stays.
-  DeleteFileW(temp.c_str());
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFileW(path.c_str(), temp.c_str(), FALSE))
-    return false;
-  ProfileIni ini(temp);
-  if (!ini.EnsureUnicodeFile() || !WriteTipList(ini, items_, FormatUserShortDate) ||
-      !EraseRecordsPast(ini, items_.size())) {
-    DeleteFileW(temp.c_str());
-    return false;
+  {
+    // Into a copy of the old file, so that anything else in it stays.
+    ProfileIniSave save(path);
+    if (!save.Started() || !save.Ini().EnsureUnicodeFile() || !WriteTipList(save.Ini(), items_, FormatUserShortDate) ||
+        !EraseRecordsPast(save.Ini(), items_.size())) {
+      return false;
+    }
+    if (save.Commit()) return true;
   }
-  // The reply-check service may hold the file open for a moment while it reads.
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    Sleep(50);
-  }
-  DeleteFileW(temp.c_str());
-  // Still in use: write in place rather than lose the list. Should the file not
-  // become UTF-16 now, the profile functions still keep every text of the code page.
+  // Held by another program for long: write in place rather than lose the list.
+  // Should the file not become UTF-16 now, the profile functions still keep
+  // every text of the code page.
   ProfileIni direct(path);
   direct.EnsureUnicodeFile();
   return WriteTipList(direct, items_, FormatUserShortDate) && EraseRecordsPast(direct, items_.size());
@@ -143,11 +133,12 @@ bool MyQuestions::TakePendingReplies(const std::wstring& dataFolder) {
 
 void MyQuestions::FreeQuestions() { items_.clear(); }
 
-bool MyQuestions::IsAssistEntry(const TTipItem& item) const { return StartsWithNoCase(item.TipUrl, assistSite_); }
+bool MyQuestions::IsAssistEntry(const TTipItem& item) const { return item.IsAssist; }
 
 std::wstring MyQuestions::AddressToOpen(const TTipItem& item, const std::wstring& token) const {
   if (!IsWebAddress(item.TipUrl)) return {};
-  if (token.empty() || !IsAssistEntry(item)) return item.TipUrl;
+  // The token goes only to the community site, whatever address a reply gave.
+  if (token.empty() || !IsAssistEntry(item) || !StartsWithNoCase(item.TipUrl, assistSite_)) return item.TipUrl;
   return item.TipUrl + (item.TipUrl.find(L'?') == std::wstring::npos ? L"?token=" : L"&token=") + token;
 }
 

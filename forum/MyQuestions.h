@@ -13,8 +13,9 @@ namespace omk {
 
 class MyQuestions {
  public:
-  // assistSite: the community site's root (ending in "/"), which tells the
-  // assistance entry apart from forum questions.
+  // assistSite: the community site's root (ending in "/"): only its
+  // addresses get the sign-in token, and by it the assistance entry of a
+  // file from an older version (which marks no entry) is known.
   MyQuestions(ForumConstants forum, std::wstring assistSite);
   ~MyQuestions() = default;
   MyQuestions(const MyQuestions&) = delete;
@@ -51,6 +52,8 @@ class MyQuestions {
   // address; the sign-in token is added to the assistance entry's address
   // here, so that it is never stored in "Tip.ini".
   std::wstring AddressToOpen(const TTipItem& item, const std::wstring& token) const;
+  // By the entry's mark, never by its address: a forum may live under the
+  // community site's address.
   bool IsAssistEntry(const TTipItem& item) const;
 
  private:
@@ -60,7 +63,9 @@ class MyQuestions {
   bool answersWaiting_ = false;
 };
 
-// The user's short date format, for "Tip.ini".
+// Dates in "Tip.ini": Gregorian, in numbers, in the shape of the user's
+// short date format (see FormatShortDate); older files read as well.
+std::wstring UserShortDatePattern();
 std::wstring FormatUserShortDate(double dayNumber);
 std::optional<double> ParseUserShortDate(const std::wstring& text);
 

@@ -1,6 +1,7 @@
 #include "forum/TipDate.h"
 
 #include <cmath>
+#include <cwchar>
 #include <vector>
 
 namespace omk {
@@ -49,6 +50,31 @@ bool SplitNumbers(const std::wstring& text, std::vector<int>* numbers, std::vect
   return true;
 }
 
+wchar_t FieldLetter(wchar_t c) { return c == L'D' ? L'd' : (c == L'm' ? L'M' : (c == L'Y' ? L'y' : c)); }
+
+constexpr wchar_t kFallbackPattern[] = L"M/d/yyyy";
+
+// The order of day, month and year by their first appearance in pattern;
+// empty when one of them is missing.
+std::wstring FieldOrder(const std::wstring& pattern) {
+  std::wstring order;
+  bool quoted = false;
+  for (wchar_t c : pattern) {
+    if (c == L'\'') quoted = !quoted;
+    const wchar_t p = FieldLetter(c);
+    if (!quoted && (p == L'd' || p == L'M' || p == L'y') && order.find(p) == std::wstring::npos) order += p;
+  }
+  return order.size() == 3 ? order : std::wstring();
+}
+
+std::wstring Digits(int value, int width) {
+  wchar_t buf[16] = {};
+  swprintf(buf, 16, L"%0*d", width, value);
+  return buf;
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
 }  // namespace
 
 std::optional<double> DayNumber(int year, int month, int day) {
@@ -73,16 +99,12 @@ void CalendarDate(double dayNumber, int* year, int* month, int* day) {
 }
 
 std::optional<double> ParseShortDate(const std::wstring& text, const std::wstring& pattern, int currentYear) {
-  // Order of the parts by their first appearance in the pattern.
-  std::wstring order;
-  for (wchar_t c : pattern) {
-    wchar_t p = c == L'D' ? L'd' : (c == L'm' ? L'M' : (c == L'Y' ? L'y' : c));
-    if ((p == L'd' || p == L'M' || p == L'y') && order.find(p) == std::wstring::npos) order += p;
-  }
-  if (order.size() != 3) order = L"Mdy";
+  std::wstring order = FieldOrder(pattern);
+  if (order.empty()) order = FieldOrder(kFallbackPattern);
   std::vector<int> numbers;
   std::vector<size_t> lengths;
   if (!SplitNumbers(text, &numbers, &lengths)) return std::nullopt;
+  if (numbers.size() == 3 && lengths[0] == 4 && order[0] != L'y') order = L"yMd";
   int day = 0, month = 0, year = currentYear;
   bool shortYear = false;
   if (numbers.size() == 3) {
@@ -108,6 +130,40 @@ std::optional<double> ParseShortDate(const std::wstring& text, const std::wstrin
     if (year <= currentYear - 50) year += 100;
   }
   return DayNumber(year, month, day);
+}
+
+std::wstring FormatShortDate(double dayNumber, const std::wstring& pattern) {
+  int year = 0, month = 0, day = 0;
+  CalendarDate(dayNumber, &year, &month, &day);
+  // A pattern without all three fields is read with the fallback's order too.
+  const std::wstring shape = FieldOrder(pattern).empty() ? kFallbackPattern : pattern;
+  std::wstring out;
+  bool quoted = false;
+  for (size_t i = 0; i < shape.size();) {
+    const wchar_t c = shape[i];
+    if (c == L'\'') {
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < shape.size() && shape[i + run] == c) ++run;
+    if (quoted || !IsAsciiLetter(c)) {
+      // Text in quotes stays, such as the characters of year, month and day
+      // of East Asian dates; Latin letters, which would stop the reader, become blanks.
+      out.append(run, IsAsciiLetter(c) ? L' ' : c);
+      i += run;
+      continue;
+    }
+    const wchar_t field = FieldLetter(c);
+    if (field == L'y') out += Digits(year, 4);
+    if (field == L'M') out += Digits(month, run >= 2 ? 2 : 1);
+    if (field == L'd' && run <= 2) out += Digits(day, static_cast<int>(run));
+    i += run;
+  }
+  const size_t first = out.find_first_not_of(L" ");
+  const size_t last = out.find_last_not_of(L" ");
+  return first == std::wstring::npos ? std::wstring() : out.substr(first, last - first + 1);
 }
 
 std::optional<double> ParseSiteDateTime(const std::wstring& text) {

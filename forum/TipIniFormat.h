@@ -1,8 +1,11 @@
 #pragma once
 // The layout of "Tip.ini", for any INI class with the profile-file interface
 // (ProfileIni on Windows, IniText for the fuzzer and for reading in memory):
-//   [Tip0] ... [TipN-1]: ID, Title, Date, ReplayNum, HaveAnswer, TipUrl
+//   [Tip0] ... [TipN-1]: ID, Title, Date, ReplayNum, HaveAnswer, TipUrl,
+//                        Assist (1 for the assistance entry, else 0)
 //   [TipList]: TipCount
+// Versions before "Assist" wrote no such key, and readers that do not know
+// it pass it by.
 // Readers never look at sections beyond the count (the main program removes
 // them when it saves).
 #include <cwctype>
@@ -37,10 +40,16 @@ inline long long SectionPosition(const std::wstring& name) {
 
 }  // namespace tipini
 
+// Tells whether a record written without "Assist" is the assistance entry.
+using UnmarkedAssistTest = std::function<bool(const TTipItem&)>;
+
 // Appends the records of the file to list. Records without "TipUrl" are
-// dropped. Only sections that exist are read, so a damaged count costs nothing.
+// dropped. Only sections that exist are read, so a damaged count costs
+// nothing. A record without "Assist" is the assistance entry when
+// isUnmarkedAssist (if given) says so.
 template <class Ini>
-void ReadTipList(const Ini& ini, const TipDateParser& parseDate, TipList* list) {
+void ReadTipList(const Ini& ini, const TipDateParser& parseDate, TipList* list,
+                 const UnmarkedAssistTest& isUnmarkedAssist = nullptr) {
   const int count = ini.ReadInteger(L"TipList", L"TipCount", 0);
   std::set<long long> positions;
   for (const std::wstring& name : ini.ReadSections()) {
@@ -58,6 +67,10 @@ void ReadTipList(const Ini& ini, const TipDateParser& parseDate, TipList* list) 
     item->Title = ini.ReadString(section, L"Title", L"");
     item->HaveAnswer = ini.ReadBool(section, L"HaveAnswer", false);
     item->TipUrl = ini.ReadString(section, L"TipUrl", L"");
+    if (ini.ValueExists(section, L"Assist"))
+      item->IsAssist = ini.ReadBool(section, L"Assist", false);
+    else
+      item->IsAssist = isUnmarkedAssist && isUnmarkedAssist(*item);
     if (!item->TipUrl.empty()) list->push_back(std::move(item));
   }
 }
@@ -75,6 +88,7 @@ bool WriteTipList(Ini& ini, const TipList& list, const TipDateFormatter& formatD
     ok &= ini.WriteString(section, L"ReplayNum", std::to_wstring(t.ReplayNum));
     ok &= ini.WriteString(section, L"HaveAnswer", t.HaveAnswer ? L"1" : L"0");
     ok &= ini.WriteString(section, L"TipUrl", t.TipUrl);
+    ok &= ini.WriteString(section, L"Assist", t.IsAssist ? L"1" : L"0");
   }
   ok &= ini.WriteString(L"TipList", L"TipCount", std::to_wstring(list.size()));
   return ok;

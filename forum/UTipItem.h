@@ -22,6 +22,7 @@ struct TTipItem {
   std::wstring TipUrl;     // address opened by a click (never with a sign-in token)
   TipRect TitleRect;       // where the title was last drawn, for hit-testing
   bool NewReplies = false; // draw the reply count in the "new" colour
+  bool IsAssist = false;   // the assistance entry rather than a forum question
 };
 
 // The list in order: file order after loading, new questions at the end.

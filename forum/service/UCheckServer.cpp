@@ -5,6 +5,7 @@
 #include "forum/service/ServiceTipList.h"
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
+#include "platform/win/TextFile.h"
 #include "platform/win/WorkerThread.h"
 #include "platform/DiagnosticLog.h"
 
@@ -15,6 +16,8 @@ TOrvelMendkitTip* g_service = nullptr;  // the one service of the program, for t
 
 constexpr wchar_t kDataKey[] = L"SOFTWARE\\Orvelsoft\\OrvelMendkit";
 constexpr wchar_t kNotifier[] = L"Tipflare.exe";
+// A reply awaited this many intervals is given up and the topics asked again.
+constexpr int kTicksToAwaitReply = 5;
 
 DWORD IntervalFromArguments(const std::vector<std::wstring>& args, DWORD fallback) {
   const std::wstring prefix = L"/interval=";
@@ -27,7 +30,8 @@ DWORD IntervalFromArguments(const std::vector<std::wstring>& args, DWORD fallbac
   return fallback;
 }
 
-// Writes text in the system's 8-bit code page, replacing the file as a whole.
+// Writes text in the system's 8-bit code page, replacing the file as a whole
+// in one step: the notifier never reads half of it.
 bool WriteAnsiFile(const std::wstring& path, const std::wstring& text) {
   std::string bytes;
   if (!text.empty()) {
@@ -35,11 +39,7 @@ bool WriteAnsiFile(const std::wstring& path, const std::wstring& text) {
     bytes.resize(n > 0 ? n : 0);
     if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
   }
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+  return SaveFileBytes(path, bytes);
 }
 
 }  // namespace
@@ -85,15 +85,34 @@ TOrvelMendkitTip::~TOrvelMendkitTip() {
 void TOrvelMendkitTip::ServiceExecute(ServiceControl& control) {
   control_ = &control;
   interval_ms_ = IntervalFromArguments(control.StartArguments(), interval_ms_);
-  if (!timer_enabled_) RunCheck();
+  // The first check runs on the main thread like every later one.
+  if (!UiThread::Post([this] { RunCheck(); })) RunCheck();
   // Stop requests are handled by the control handler; this loop only waits
   // for one, so a stop is honoured at once in every state.
   while (!control.WaitForStop(1000)) {
   }
+  // control goes away with this call: later ticks and replies do nothing.
+  ended_ = true;
 }
 
 void TOrvelMendkitTip::RunCheck() {
-  if (control_ && control_->StopRequested()) return;
+  if (ended_ || (control_ && control_->StopRequested())) return;
+  // Armed first, so that nothing the check meets can end the checking.
+  EnablePollTimer();
+  if (awaiting_reply_ && ++ticks_awaited_ < kTicksToAwaitReply) return;
+  try {
+    StartRequest();
+  } catch (...) {
+    awaiting_reply_ = false;
+    LogCaughtException(L"reply check");
+  }
+}
+
+void TOrvelMendkitTip::StartRequest() {
+  // A reply still awaited now belongs to a check given up.
+  const unsigned check = ++check_number_;
+  awaiting_reply_ = false;
+  ticks_awaited_ = 0;
   data_folder_ = ReadDataFolder();
   if (data_folder_.empty()) {
     StopService();
@@ -101,24 +120,25 @@ void TOrvelMendkitTip::RunCheck() {
   }
   ProfileIni tips(data_folder_ + L"Tip.ini");
   records_ = ReadServiceTipList(tips);
-  if (records_.empty()) {
-    EnablePollTimer();
-    return;
-  }
-  start_check_(TopicIdList(records_), [this](const std::string& reply) { EvaluateReply(reply); });
+  if (records_.empty()) return;
+  awaiting_reply_ = true;
+  start_check_(TopicIdList(records_), [this, check](const std::string& reply) { EvaluateReply(check, reply); });
 }
 
-void TOrvelMendkitTip::EvaluateReply(const std::string& reply) {
-  if (control_ && control_->StopRequested()) return;
-  // A failed request or an empty reply is tried again a minute later.
-  NewReplies found = FindNewReplies(records_, reply);
-  if (!found.Found()) {
-    EnablePollTimer();
-    return;
+void TOrvelMendkitTip::EvaluateReply(unsigned check, const std::string& reply) {
+  if (check != check_number_ || !awaiting_reply_) return;
+  awaiting_reply_ = false;
+  if (ended_ || (control_ && control_->StopRequested())) return;
+  // A failed request or an empty reply finds nothing; the timer asks again.
+  try {
+    NewReplies found = FindNewReplies(records_, reply);
+    if (!found.Found()) return;
+    WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found));
+    LaunchNotifier(found.last_position);
+    StopService();
+  } catch (...) {
+    LogCaughtException(L"reply check's reply");
   }
-  WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found));
-  LaunchNotifier(found.last_position);
-  StopService();
 }
 
 void TOrvelMendkitTip::LaunchNotifier(int position) {
@@ -133,12 +153,9 @@ void TOrvelMendkitTip::StopService() {
 }
 
 void TOrvelMendkitTip::EnablePollTimer() {
-  timer_enabled_ = true;
-  DWORD interval = interval_ms_;
-  UiThread::Post([this, interval] {
-    if (timer_id_) KillTimer(nullptr, timer_id_);
-    timer_id_ = SetTimer(nullptr, 0, interval, TimerProc);
-  });
+  if (timer_id_) KillTimer(nullptr, timer_id_);
+  timer_id_ = SetTimer(nullptr, 0, interval_ms_, TimerProc);
+  if (!timer_id_) LogDiagnostic(L"reply check", L"the timer for the next check could not be set");
 }
 
 void CALLBACK TOrvelMendkitTip::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
@@ -146,11 +163,9 @@ void CALLBACK TOrvelMendkitTip::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   TOrvelMendkitTip* self = g_service;
   if (!self || self->timer_id_ != id) return;
   self->timer_id_ = 0;
-  self->timer_enabled_ = false;
   try {
     self->RunCheck();
   } catch (...) {
-    // A check that fails leaves the service waiting for the next start.
     LogCaughtException(L"reply check");
   }
 }

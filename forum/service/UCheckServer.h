@@ -4,10 +4,16 @@
 // their post counts, and when a question has new replies writes
 // "TmpNewTips.txt", starts the notifier in the user's session and stops.
 //
-// Threads: the service thread runs the first check; the request runs on a
-// worker; the reply and every later check run on the program's main thread.
+// Every check asks again an interval after it started, whatever becomes of
+// it: a failed request, an empty or garbled reply, a reply that never comes,
+// a fault while checking. Only new replies or a missing data folder stop the
+// service.
+//
+// Threads: every check, the timer and the reply run on the program's main
+// thread; the request runs on a worker.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -32,14 +38,17 @@ class TOrvelMendkitTip {
   // The service's execute handler (service thread).
   void ServiceExecute(ServiceControl& control);
 
+  // One check: arms the timer for the next one and sends the request.
   void RunCheck();
-  void EvaluateReply(const std::string& reply);
+  // The reply of check number `check`; a reply of a check given up is ignored.
+  void EvaluateReply(unsigned check, const std::string& reply);
 
   // Milliseconds between checks; 60000 unless the service was started with
   // the argument "/interval=N" (used by tests).
   DWORD PollInterval() const { return interval_ms_; }
 
  private:
+  void StartRequest();
   void EnablePollTimer();
   void StopService();
   void LaunchNotifier(int position);
@@ -48,11 +57,14 @@ class TOrvelMendkitTip {
   std::wstring program_folder_;
   CheckStarter start_check_;
   ServiceControl* control_ = nullptr;
+  std::atomic<bool> ended_{false};  // set when ServiceExecute returns
   DWORD interval_ms_ = 60000;
   std::wstring data_folder_;
   TipList records_;
-  UINT_PTR timer_id_ = 0;  // main thread only
-  bool timer_enabled_ = false;
+  UINT_PTR timer_id_ = 0;     // main thread only
+  unsigned check_number_ = 0;  // the check whose reply is awaited
+  bool awaiting_reply_ = false;
+  int ticks_awaited_ = 0;      // timer ticks since that check started
 };
 
 // "Data Path" of the main program, from the registry view this 32-bit program

@@ -168,6 +168,96 @@ TEST_F(MyQuestionsTest, AssistanceEntrySumsUpTheMessagesOnce) {
   EXPECT_EQ(next.Items()[1]->ReplayNum, 3);
 }
 
+// A forum that lives under the community site's address: the entries' mark,
+// not their address, tells the assistance entry, through message replies,
+// the service's replies and exits.
+TEST_F(MyQuestionsTest, AForumUnderTheCommunitySiteKeepsEveryQuestion) {
+  forum_.forumBase = L"http://ask.example/forum";
+  const std::wstring reply =
+      LR"({"code":1,"meg":[{"topic_title":"Message","topic_url":"http://ask.example/topic/7","topic_create_date":"2026-01-01 10:00:00","topic_id":7}]})";
+  MyQuestions q(forum_, kSite);
+  q.AddQuestion(L"First", 11);
+  q.AddQuestion(L"Second", 12);
+  ASSERT_EQ(q.Items()[0]->TipUrl.rfind(kSite, 0), 0u);  // the case in question
+  EXPECT_TRUE(q.ApplyAssistMessages(reply));
+  ASSERT_TRUE(q.SaveQuestions(folder_));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    MyQuestions next(forum_, kSite);
+    next.LoadQuestions(folder_);
+    EXPECT_TRUE(next.ApplyAssistMessages(reply));
+    EXPECT_TRUE(next.ApplyPendingReplies({{11, start}}));
+    ASSERT_TRUE(next.SaveQuestions(folder_));
+    ASSERT_EQ(next.Items().size(), 3u);
+    EXPECT_EQ(next.Items()[0]->Title, L"First");
+    EXPECT_EQ(next.Items()[0]->ReplayNum, start);
+    EXPECT_EQ(next.Items()[1]->Title, L"Second");
+    EXPECT_EQ(next.Items()[2]->Title, L"Message");
+    EXPECT_EQ(next.AddressToOpen(*next.Items()[0], L"tok"), next.Items()[0]->TipUrl);  // no token for the forum
+    EXPECT_EQ(next.AddressToOpen(*next.Items()[2], L"tok"), L"http://ask.example/topic/7?token=tok");
+  }
+  EXPECT_EQ(Read(L"Tip0", L"Assist"), L"0");
+  EXPECT_EQ(Read(L"Tip2", L"Assist"), L"1");
+}
+
+// A file of an older version marks no entry: its assistance entry is known by
+// its address once, and is marked from the next save on.
+TEST_F(MyQuestionsTest, TheUnmarkedEntryOfAnOlderFileIsKnownByItsAddress) {
+  WriteFile(
+      "[Tip0]\r\nID=9\r\nTitle=Forum\r\nTipUrl=http://forum.example/index.php?/topic/9-\r\n"
+      "[Tip1]\r\nID=3\r\nTitle=Old entry\r\nTipUrl=http://ask.example/topic/3\r\n"
+      "[TipList]\r\nTipCount=2\r\n");
+  MyQuestions q(forum_, kSite);
+  q.LoadQuestions(folder_);
+  ASSERT_EQ(q.Items().size(), 2u);
+  EXPECT_FALSE(q.Items()[0]->IsAssist);
+  EXPECT_TRUE(q.Items()[1]->IsAssist);
+  EXPECT_TRUE(q.ApplyAssistMessages(
+      LR"({"code":1,"meg":[{"topic_title":"New entry","topic_url":"http://ask.example/topic/4","topic_create_date":"2026-01-01 10:00:00","topic_id":4}]})"));
+  ASSERT_EQ(q.Items().size(), 2u);
+  EXPECT_EQ(q.Items()[1]->Title, L"New entry");
+  ASSERT_TRUE(q.SaveQuestions(folder_));
+  EXPECT_EQ(Read(L"Tip0", L"Assist"), L"0");
+  EXPECT_EQ(Read(L"Tip1", L"Assist"), L"1");
+}
+
+// The user's short date format set as Windows keeps it for the user; put
+// back at the end.
+class UserShortDate {
+ public:
+  UserShortDate() { GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved_, 128); }
+  ~UserShortDate() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, saved_); }
+  bool Set(const wchar_t* pattern) { return SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern); }
+
+ private:
+  wchar_t saved_[128] = {};
+};
+
+TEST_F(MyQuestionsTest, DatesTakeTheShapeOfTheUsersFormatAndReadBackTheSameDay) {
+  const struct {
+    const wchar_t* pattern;
+    const wchar_t* written;  // 4 March 2026
+  } cases[] = {{L"yyyy. MM. dd.", L"2026. 03. 04."}, {L"dd/MM/yy", L"04/03/2026"}, {L"d/M/yyyy", L"4/3/2026"}};
+  UserShortDate user;
+  const double march4 = *DayNumber(2026, 3, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.pattern)));
+    ASSERT_TRUE(user.Set(c.pattern));
+    ASSERT_EQ(UserShortDatePattern(), c.pattern);
+    EXPECT_EQ(FormatUserShortDate(march4 + 0.4), c.written);
+    EXPECT_EQ(ParseUserShortDate(c.written), march4);
+    MyQuestions q(forum_, kSite);
+    q.AddQuestion(L"Dated", 5);
+    q.Items()[0]->Date = march4;
+    ASSERT_TRUE(q.SaveQuestions(folder_));
+    EXPECT_EQ(Read(L"Tip0", L"Date"), c.written);
+    MyQuestions back(forum_, kSite);
+    back.LoadQuestions(folder_);
+    ASSERT_EQ(back.Items().size(), 1u);
+    EXPECT_EQ(back.Items()[0]->Date, march4);
+  }
+}
+
 TEST_F(MyQuestionsTest, BrokenMessagesAddNothingButMayLightTheButton) {
   MyQuestions q(forum_, kSite);
   // The second message's date is damaged: the first had been taken up.
@@ -184,6 +274,8 @@ TEST_F(MyQuestionsTest, BrokenMessagesAddNothingButMayLightTheButton) {
   odd.TipUrl = L"javascript:alert(1)";
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"");
   odd.TipUrl = L"HTTP://ASK.example/topic/5";
+  EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"HTTP://ASK.example/topic/5");  // not the assistance entry
+  odd.IsAssist = true;
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"HTTP://ASK.example/topic/5?token=tok");
   odd.TipUrl = L"https://elsewhere.example/x";
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"https://elsewhere.example/x");

@@ -34,8 +34,51 @@ TEST(TipDateTest, ShortDatesInTheUsersFormat) {
       {L"31/02/2026", L"dd/MM/yyyy", std::nullopt}, {L"", L"M/d/yyyy", std::nullopt},
       {L"1/2/3/4", L"M/d/yyyy", std::nullopt}, {L"12345/1/1", L"yyyy/M/d", std::nullopt},
       {L"March 4, 2026", L"M/d/yyyy", std::nullopt},
+      // Written for the years before 1601 by earlier versions.
+      {L"1500-07-15", L"M/d/yyyy", DayNumber(1500, 7, 15)}, {L"1500-07-15", L"dd.MM.yyyy", DayNumber(1500, 7, 15)},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseShortDate(c.text, c.pattern, 2026), c.day) << c.text;
+}
+
+// Short date patterns of a few locales, among them those whose users see
+// another calendar (th-TH, ar-SA, fa-IR): the text is Gregorian, numbers only.
+struct PatternCase {
+  const wchar_t* locale;
+  const wchar_t* pattern;
+  const wchar_t* march4;  // 4 March 2026 as written
+};
+const PatternCase kPatterns[] = {
+    {L"en-US", L"M/d/yyyy", L"3/4/2026"},
+    {L"th-TH", L"d/M/yyyy", L"4/3/2026"},
+    {L"ar-SA", L"dd/MM/yy", L"04/03/2026"},
+    {L"fa-IR", L"yyyy/MM/dd", L"2026/03/04"},
+    {L"de-DE", L"dd.MM.yyyy", L"04.03.2026"},
+    {L"hu-HU", L"yyyy. MM. dd.", L"2026. 03. 04."},
+    {L"bg-BG", L"d.M.yyyy '\u0433.'", L"4.3.2026 \u0433."},
+    {L"ja-JP", L"yyyy'\u5e74'M'\u6708'd'\u65e5'", L"2026\u5e743\u67084\u65e5"},
+    {L"quoted Latin", L"d 'de' MM 'de' yyyy", L"4    03    2026"},
+    {L"ar-EG", L"dd\u200f/MM\u200f/yyyy", L"04\u200f/03\u200f/2026"},
+    {L"month name", L"dd-MMM-yy", L"04-03-2026"},
+    {L"day name", L"ddd dd.MM.yyyy", L"04.03.2026"},
+    {L"no year", L"dd.MM", L"3/4/2026"},
+    {L"none", L"", L"3/4/2026"},
+};
+
+TEST(TipDateTest, WrittenInTheShapeOfThePatternInGregorianNumbers) {
+  const double march4 = *DayNumber(2026, 3, 4) + 0.75;
+  for (const PatternCase& c : kPatterns) EXPECT_EQ(FormatShortDate(march4, c.pattern), c.march4) << c.locale;
+}
+
+TEST(TipDateTest, WhatIsWrittenReadsBackTheSameDay) {
+  const int kDays[][3] = {{2026, 3, 4}, {2026, 12, 31}, {2024, 2, 29}, {1999, 1, 1}, {2077, 6, 30},
+                          {1500, 7, 15}, {1, 1, 1},     {9999, 12, 31}};
+  for (const PatternCase& c : kPatterns) {
+    for (const auto& d : kDays) {
+      const double day = *DayNumber(d[0], d[1], d[2]);
+      const std::wstring text = FormatShortDate(day + 0.5, c.pattern);
+      EXPECT_EQ(ParseShortDate(text, c.pattern, 2026), day) << c.locale << " " << d[0] << "-" << d[1] << "-" << d[2];
+    }
+  }
 }
 
 TEST(TipDateTest, SiteDateTimes) {

@@ -35,6 +35,7 @@ struct RecordingIni {
       return def;
     }
   }
+  bool ValueExists(const std::wstring& s, const std::wstring& k) const { return values.count({s, k}) != 0; }
   bool ReadBool(const std::wstring& s, const std::wstring& k, bool def) const {
     return ReadInteger(s, k, def ? 1 : 0) != 0;
   }
@@ -90,13 +91,47 @@ TEST(TipIniFormatTest, RecordWithoutAddressIsDroppedAndTheRestMovesUp) {
   ASSERT_TRUE(WriteTipList(out, list, IsoFormat));
   std::vector<std::wstring> expected{
       L"Tip0/ID=10", L"Tip0/Title=Question 10", L"Tip0/Date=2026-03-04", L"Tip0/ReplayNum=2", L"Tip0/HaveAnswer=1",
-      L"Tip0/TipUrl=http://f/index.php?/topic/10-",
+      L"Tip0/TipUrl=http://f/index.php?/topic/10-", L"Tip0/Assist=0",
       L"Tip1/ID=12", L"Tip1/Title=Question 12", L"Tip1/Date=2026-03-04", L"Tip1/ReplayNum=2", L"Tip1/HaveAnswer=1",
-      L"Tip1/TipUrl=http://f/index.php?/topic/12-",
+      L"Tip1/TipUrl=http://f/index.php?/topic/12-", L"Tip1/Assist=0",
       L"TipList/TipCount=2"};
   EXPECT_EQ(out.writes, expected);
   out.failWrites = true;
   EXPECT_FALSE(WriteTipList(out, list, IsoFormat));
+}
+
+// "Assist" marks the assistance entry; a record without the key (an older
+// version's) is judged by the reader's test, if it has one.
+TEST(TipIniFormatTest, TheAssistanceMarkAndRecordsWithoutIt) {
+  RecordingIni file;
+  file.Set(L"TipList", L"TipCount", L"4");
+  const struct {
+    const wchar_t* url;
+    const wchar_t* mark;  // nullptr: no key
+    bool with_test;
+    bool without_test;
+  } cases[] = {{L"http://f/index.php?/topic/1-", L"1", true, true},
+               {L"http://ask/forum/index.php?/topic/2-", L"0", false, false},
+               {L"http://ask/topic/3", nullptr, true, false},
+               {L"http://f/index.php?/topic/4-", nullptr, false, false}};
+  for (int i = 0; i < 4; ++i) {
+    AddRecord(file, i, i + 1, cases[i].url);
+    if (cases[i].mark) file.Set(L"Tip" + std::to_wstring(i), L"Assist", cases[i].mark);
+  }
+  TipList with_test, without_test;
+  ReadTipList(file, IsoDate, &with_test, [](const TTipItem& t) { return t.TipUrl.rfind(L"http://ask/", 0) == 0; });
+  ReadTipList(file, IsoDate, &without_test);
+  ASSERT_EQ(with_test.size(), 4u);
+  ASSERT_EQ(without_test.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(with_test[i]->IsAssist, cases[i].with_test) << i;
+    EXPECT_EQ(without_test[i]->IsAssist, cases[i].without_test) << i;
+  }
+  RecordingIni out;
+  ASSERT_TRUE(WriteTipList(out, with_test, IsoFormat));
+  EXPECT_EQ(out.ReadString(L"Tip0", L"Assist", L""), L"1");
+  EXPECT_EQ(out.ReadString(L"Tip2", L"Assist", L""), L"1");
+  EXPECT_EQ(out.ReadString(L"Tip3", L"Assist", L""), L"0");
 }
 
 TEST(TipIniFormatTest, DefaultsAndDamagedValues) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/tests/TempFolder.h"
+#include "shell/tests/WinTestSupport.h"
 
 namespace omk {
 namespace {
@@ -140,6 +141,52 @@ TEST_F(SettingsFiles, PasswordIsStoredProtectedAndNamesKeepTheirScript) {
 
   data_.Write(L"Config.ini", "[General]\r\nLang=English\r\nPass=plainpass\r\n");
   EXPECT_EQ(LoadSettings(data_.Path(), program_.Path(), codec_).pass, L"plainpass");
+}
+
+// The program is killed at each step of its save at exit: Config.ini and
+// assist.ini then read back whole, the old values or the new ones, never a mix.
+TEST_F(SettingsFiles, AKillDuringTheSaveLeavesEachFileOldOrNew) {
+  const std::wstring probe = test::WinePath(OMK_PROBE_LINUX);
+  Settings old_settings;
+  old_settings.language_name = L"English";
+  old_settings.msg_id = 7;
+  old_settings.user_name = L"Old \u00c5sa";
+  old_settings.user_email = L"old@example.org";
+  // As the probe saves them.
+  Settings new_settings;
+  new_settings.language_name = L"Deutsch";
+  new_settings.check_update = false;
+  new_settings.get_news = false;
+  new_settings.msg_id = 42;
+  new_settings.user_name = L"\u0418\u0432\u0430\u043d \u5f20\u4f1f";
+  new_settings.user_email = L"new@example.org";
+  auto same = [](const Settings& a, const Settings& b) {
+    return a.language_name == b.language_name && a.check_update == b.check_update && a.get_news == b.get_news &&
+           a.msg_id == b.msg_id && a.pass == b.pass && a.user_name == b.user_name && a.user_email == b.user_email;
+  };
+  // Steps: the copy made Unicode, seven values, Config.ini replaced, then
+  // assist.ini's value and its replacement; 0 never kills.
+  const struct {
+    int kill_at;
+    bool config_new;
+    bool assist_new;
+  } cases[] = {{1, false, false}, {2, false, false}, {5, false, false}, {8, false, false},
+               {9, true, false},  {10, true, false}, {11, true, true},  {0, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "killed at step " << c.kill_at);
+    ASSERT_TRUE(SaveSettings(old_settings, data_.Path(), program_.Path(), codec_));
+    program_.Write(L"assist.ini", "[Assist]\r\nreward=1\r\n");
+    auto unslashed = [](const std::wstring& folder) { return folder.substr(0, folder.size() - 1); };
+    const int code = test::RunToEnd(probe, L"savekill \"" + unslashed(data_.Path()) + L"\" \"" +
+                                               unslashed(program_.Path()) + L"\" " + std::to_wstring(c.kill_at));
+    EXPECT_EQ(code, c.kill_at == 0 ? 0 : 99);
+    Settings back = LoadSettings(data_.Path(), program_.Path(), codec_);
+    EXPECT_TRUE(same(back, c.config_new ? new_settings : old_settings))
+        << "Config.ini holds " << testing::PrintToString(back.language_name) << ", " << back.msg_id << ", "
+        << testing::PrintToString(back.user_email);
+    std::string assist = program_.Read(L"assist.ini");
+    EXPECT_NE(assist.find(c.assist_new ? "reward=0" : "reward=1"), std::string::npos) << assist;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/win/SettingsFiles.h"
 
 #include "platform/win/ProfileIni.h"
+#include "platform/win/ProfileIniSave.h"
 #include "platform/win/Secrets.h"
 #include "platform/DiagnosticLog.h"
 
@@ -46,21 +47,32 @@ Settings LoadSettings(const std::wstring& data_folder, const std::wstring& progr
 }
 
 bool SaveSettings(const Settings& s, const std::wstring& data_folder, const std::wstring& program_folder,
-                  const SecretCodec& secrets, const std::function<void()>& notification_step) {
+                  const SecretCodec& secrets, const std::function<void()>& notification_step,
+                  const std::function<void()>& after_each_step) {
+  auto step = [&](bool done) {
+    if (after_each_step) after_each_step();
+    return done;
+  };
   bool ok = true;
-  ProfileIni config(data_folder + L"Config.ini");
-  // The user's name may be in any script: keep the file in UTF-16.
-  config.EnsureUnicodeFile();
-  ok &= config.WriteString(kGeneral, L"Lang", s.language_name);
-  ok &= config.WriteBool(kGeneral, L"CheckUpdate", s.check_update);
-  ok &= config.WriteBool(kGeneral, L"Getnews", s.get_news);
-  ok &= config.WriteInteger(kGeneral, L"Msgid", s.msg_id);
-  ok &= config.WriteString(kGeneral, L"Pass", s.pass.empty() ? std::wstring() : secrets.protect(s.pass));
-  ok &= config.WriteString(kGeneral, L"UserName", s.user_name);
-  ok &= config.WriteString(kGeneral, L"UserEmail", s.user_email);
-
-  ProfileIni assist(program_folder + L"assist.ini");
-  ok &= assist.WriteBool(kAssist, L"reward", false);
+  {
+    ProfileIniSave save(data_folder + L"Config.ini");
+    ProfileIni& config = save.Ini();
+    // The user's name may be in any script: keep the file in UTF-16.
+    bool written = save.Started() && step(config.EnsureUnicodeFile());
+    written = written && step(config.WriteString(kGeneral, L"Lang", s.language_name));
+    written = written && step(config.WriteBool(kGeneral, L"CheckUpdate", s.check_update));
+    written = written && step(config.WriteBool(kGeneral, L"Getnews", s.get_news));
+    written = written && step(config.WriteInteger(kGeneral, L"Msgid", s.msg_id));
+    const std::wstring pass = s.pass.empty() ? std::wstring() : secrets.protect(s.pass);
+    written = written && step(config.WriteString(kGeneral, L"Pass", pass));
+    written = written && step(config.WriteString(kGeneral, L"UserName", s.user_name));
+    written = written && step(config.WriteString(kGeneral, L"UserEmail", s.user_email));
+    ok &= written && step(save.Commit());
+  }
+  {
+    ProfileIniSave save(program_folder + L"assist.ini");
+    ok &= save.Started() && step(save.Ini().WriteBool(kAssist, L"reward", false)) && step(save.Commit());
+  }
 
   if (!s.user_token.empty() && notification_step) {
     try {

@@ -32,8 +32,14 @@ Settings LoadSettings(const std::wstring& data_folder, const std::wstring& progr
 // Writes Config.ini (every key but the token, in the order of the table) and
 // "reward" = 0 into assist.ini; then, also when a write failed and only when a
 // token is known, runs notification_step (the assistance link's exit step).
-// Returns false when a file could not be written; nothing is reported.
+// Each file is written into a copy that then replaces it in one step, so an
+// end of the program at any moment leaves each file old or new, never half
+// written; a file whose copy could not be written stays as it was.
+// after_each_step runs after every value written and every file replaced
+// (the crash tests end the program there). Returns false when a file could
+// not be written; nothing is reported.
 bool SaveSettings(const Settings& settings, const std::wstring& data_folder, const std::wstring& program_folder,
-                  const SecretCodec& secrets, const std::function<void()>& notification_step = nullptr);
+                  const SecretCodec& secrets, const std::function<void()>& notification_step = nullptr,
+                  const std::function<void()>& after_each_step = nullptr);
 
 }  // namespace omk

@@ -301,6 +301,26 @@ TEST_F(ServiceLifecycle, GarbageRepliesDoNotStopTheChecks) {
   EXPECT_TRUE(Running());
 }
 
+// A server that answers garbage, then nothing at all, and at last the new
+// replies: the checks go on through every failure until they find them.
+TEST_F(ServiceLifecycle, ChecksGoOnThroughFailuresUntilTheRepliesCome) {
+  WriteTwoQuestions();
+  server_->QueueReplies({"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 7\r\n\r\ngarbage",
+                         "",  // hangs up without a word
+                         "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n",
+                         "HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\n{\"msg\":"});
+  server_->SetStallingReply("");  // and after those, silence
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitUntil([&] { return RequestsSinceSetUp() >= 5; }));
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(FileExists(*data_folder_ + L"TmpNewTips.txt"));
+
+  server_->SetOkReply(kNewReplyForSecond);
+  ASSERT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED; }));
+  EXPECT_EQ(ReadBytes(*data_folder_ + L"TmpNewTips.txt"), "102=1\r\n");
+  EXPECT_GE(RequestsSinceSetUp(), 6u);
+}
+
 TEST_F(ServiceLifecycle, WithoutQuestionsNothingIsSentUntilTheFileHasSome) {
   ASSERT_TRUE(Start());
   // A few poll intervals go by without a request, the service alive throughout.
