@@ -218,21 +218,28 @@ TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf
   });
   const std::string notAPicture = "<html>surely a picture</html>";
   const std::string tenMegabytes(10 * 1024 * 1024, '{');
-  auto loggedSomething = [&](const wchar_t* text) {
+  // Whether a line with text was logged after the first `from` lines.
+  auto loggedSince = [&](size_t from, const wchar_t* text) {
     std::lock_guard<std::mutex> lock(logLock);
-    for (const std::wstring& line : logged)
-      if (line.find(text) != std::wstring::npos) return true;
+    for (size_t i = from; i < logged.size(); ++i)
+      if (logged[i].find(text) != std::wstring::npos) return true;
     return false;
+  };
+  auto loggedCount = [&] {
+    std::lock_guard<std::mutex> lock(logLock);
+    return logged.size();
   };
   for (const std::string& raw :
        {OkReplyBytes("this is not JSON"), OkReplyBytes(tenMegabytes), OkReplyBytes("{\"msg\":1,\"adgroup\":[]}")}) {
     LocalHttpServer server;
     server.SetReply(raw);
     TOrvelADReader& reader = NewReader(server.Url("/adhost"));
+    const size_t before = loggedCount();
     ASSERT_TRUE(reader.Start());
     // Read, or (the 10 MB reply, longer than any definition) refused by the client.
     ASSERT_TRUE(PumpUntil([&] {
-      return !server.Requests().empty() && (!reader.RawReply.empty() || loggedSomething(L"the reply is longer than"));
+      return !server.Requests().empty() &&
+             (!reader.RawReply.empty() || loggedSince(before, L"the reply is longer than"));
     }));
     EXPECT_TRUE(shown_.empty());
     EXPECT_TRUE(Files().empty());

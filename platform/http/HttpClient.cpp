@@ -108,21 +108,27 @@ bool IsHttpReply(HINTERNET request) {
 // fails, the body grows past maxLength (cause says so) or the server closed
 // the connection before the announced length.
 bool ReadBody(HINTERNET request, DWORD blockLength, size_t maxLength, std::string& body, std::wstring* cause) {
-  const long long announcedFirst = NumberHeader(request, HTTP_QUERY_CONTENT_LENGTH);
-  if (announcedFirst > 0 && static_cast<unsigned long long>(announcedFirst) > maxLength) {
-    *cause = TooLongCause(maxLength);
-    return false;
-  }
+  // A body past the limit is read on and dropped up to a few times the
+  // limit, so that the connection ends cleanly (closing a request with much
+  // unread data held some WinINet up); beyond that the request is given up.
+  const unsigned long long drainLimit = 4ull * maxLength;
+  unsigned long long dropped = 0;
   std::string block(blockLength == 0 ? 1 : blockLength, '\0');
   for (;;) {
     DWORD read = 0;
     if (!InternetReadFile(request, block.data(), static_cast<DWORD>(block.size()), &read)) return false;
     if (read == 0) break;
-    if (body.size() + read > maxLength) {
-      *cause = TooLongCause(maxLength);
-      return false;
+    if (dropped > 0 || body.size() + read > maxLength) {
+      dropped += read;
+      if (dropped > drainLimit) break;
+      continue;
     }
     body.append(block.data(), read);
+  }
+  if (dropped > 0) {
+    *cause = TooLongCause(maxLength);
+    body.clear();
+    return false;
   }
   const long long announced = NumberHeader(request, HTTP_QUERY_CONTENT_LENGTH);
   return announced < 0 || body.size() >= static_cast<unsigned long long>(announced);

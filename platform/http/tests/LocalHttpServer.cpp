@@ -80,11 +80,12 @@ LocalHttpServer::~LocalHttpServer() {
   stopping_ = true;
   SetEvent(stopEvent_);
   if (acceptThread_.joinable()) acceptThread_.join();
-  // No new clients now. A client still sending its request (or something
-  // that is no request) is hung up on; then wait for the ones being served.
+  // No new clients now. Every client still connected is hung up on: one
+  // still sending its request (or something that is no request), and one
+  // that stopped reading a long reply; then wait for them all.
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (SOCKET s : reading_) shutdown(s, SD_BOTH);
+    for (SOCKET s : open_) shutdown(s, SD_BOTH);
   }
   for (std::thread& t : clients_) t.join();
   if (listener_ != INVALID_SOCKET) closesocket(listener_);
@@ -159,7 +160,7 @@ void LocalHttpServer::AcceptLoop() {
     if (client == INVALID_SOCKET) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     ++connections_;
-    reading_.push_back(client);
+    open_.push_back(client);
     clients_.emplace_back([this, client] { Serve(client); });
   }
 }
@@ -172,7 +173,6 @@ void LocalHttpServer::Serve(SOCKET client) {
   bool endless = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    reading_.erase(std::find(reading_.begin(), reading_.end(), client));
     requests_.push_back(request);
     reply = reply_;
     stall = stall_;
@@ -206,6 +206,10 @@ void LocalHttpServer::Serve(SOCKET client) {
   }
   if (stall) WaitForSingleObject(stopEvent_, INFINITE);
   shutdown(client, SD_SEND);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.erase(std::find(open_.begin(), open_.end(), client));
+  }
   closesocket(client);
 }
 

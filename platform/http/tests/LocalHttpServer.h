@@ -59,7 +59,7 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::vector<std::thread> clients_;
   std::vector<std::string> requests_;
-  std::vector<SOCKET> reading_;  // clients whose request is still being read
+  std::vector<SOCKET> open_;  // clients still connected
   size_t connections_ = 0;
   std::string reply_;
   std::deque<std::string> queued_;
