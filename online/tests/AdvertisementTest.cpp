@@ -342,6 +342,8 @@ TEST(AdvertisementArea, DrawsItsTitleInItsColourAndInTheHoverColourUnderTheMouse
   item.right = 200;
   item.bottom = 40;
   image.ShowItem(item);
+  // The real pointer, wherever an earlier test left it, stays off the form.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   form.Show();
   ProcessMessages();
   RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
