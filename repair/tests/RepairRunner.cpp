@@ -92,6 +92,7 @@ int Run(int argc, wchar_t** argv) {
   issue.NeedReboot = true;  // the catalogue's value for most repairs
   issue.DoFix();
   Log(std::wstring(L"reboot|") + (issue.NeedReboot ? L"1" : L"0"));
+  Log(std::wstring(L"nothing|") + (issue.ChangedNothing ? L"1" : L"0"));
   return 0;
 }
 
