@@ -528,9 +528,10 @@ void TFrmOMKMain::ConfirmAndFix() {
       break;
   }
   if (CurrentIssue->FixType == itRenewPC) {
-    // The repair starts whether or not a point could be made.
+    // The repair starts whether or not a point could be made, unless the
+    // user chose not to repair without one.
     MainRestorePointUi ui(*this);
-    CreateRestorePointBeforeRepair(ui);
+    if (CreateRestorePointBeforeRepair(ui) == RestorePointOutcome::Cancelled) return;
   }
   CurrentIssue->StartFix();
 }
