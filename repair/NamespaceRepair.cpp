@@ -4,6 +4,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/FileVersionInfo.h"
 #include "repair/FixRoutines.h"
+#include "repair/uPCFixHelper.h"
 #include "platform/win/WindowsFacts.h"
 
 namespace omk {
@@ -138,9 +139,15 @@ bool WriteNamespaceValue(HKEY root, const std::wstring& path, const std::wstring
   return true;
 }
 
-bool FixNameSpace(TFixObject&) {
+// Windows 10 and later (and versions the table does not know) keep their
+// namespace entries elsewhere: nothing is written, and the repair says so.
+bool FixNameSpace(TFixObject& issue) {
   unsigned major = 0, minor = 0;
   Kernel32Version(major, minor);
+  if (!VersionMask(major, minor)) {
+    issue.ChangedNothing = true;
+    return true;
+  }
   ForEachWrite(major, minor, [](const NamespaceWrite& write) {
     WriteNamespaceValue(HKEY_LOCAL_MACHINE, kNamespaceKey + write.Subkey, write.Name, write.Text);
   });

@@ -7,9 +7,12 @@
 #include <cfgmgr32.h>
 
 #include <string>
+#include <vector>
 
 #include "repair/DeviceInstaller.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/HeldFile.h"
 #include "platform/win/Registry.h"
@@ -35,6 +38,37 @@ bool IsRestartableAdapter(DeviceSet& devices, DWORD index, const GUID& classGuid
     return false;
   }
   return !(status & DN_NO_SHOW_IN_DM) && !IsClassHidden(classGuid) && !(problem & kProblemBitsNotRestarted);
+}
+
+// Services that keep files under SoftwareDistribution open: besides the update
+// service itself, the update orchestrator and delivery optimisation of
+// Windows 10 and 11, the transfer service and the cryptographic service. Where
+// a service does not exist, stopping it does nothing.
+const wchar_t* const kUpdateStoreHolders[] = {L"UsoSvc", L"DoSvc", L"BITS", L"cryptsvc"};
+constexpr DWORD kServiceStopLimitMs = 10000;
+
+// The file system's identity of a folder, so that a rename can be recognised
+// by the identity showing up under the new name.
+bool FolderIdentity(const std::wstring& path, ULONGLONG& identity) {
+  UniqueHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!folder || !GetFileInformationByHandle(folder.Get(), &info)) return false;
+  identity = (static_cast<ULONGLONG>(info.dwVolumeSerialNumber) << 32) ^
+             ((static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+  return true;
+}
+
+// Stops the services that hold the update store; the names of those that were
+// running, to be started again afterwards.
+std::vector<std::wstring> StopUpdateStoreHolders() {
+  std::vector<std::wstring> stopped;
+  for (const wchar_t* name : kUpdateStoreHolders) {
+    if (ServiceState(name) != SERVICE_RUNNING) continue;
+    if (ControlServiceAndWait(name, ServiceAction::Stop, kServiceStopLimitMs)) stopped.push_back(name);
+  }
+  return stopped;
 }
 
 }  // namespace
@@ -65,17 +99,31 @@ bool FixRegeditDisabled(TFixObject&) {
   return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableRegistryTools");
 }
 
+// The batch file renames SoftwareDistribution to SoftwareDistribution.old; the
+// repair has failed when a store that existed did not move there (a service
+// still held it, or the old backup could not be removed).
 bool FixUpdateError(TFixObject&) {
   ControlServiceAndWait(L"wuauserv", ServiceAction::Stop, 1000);
-  ForceDeleteFile(ExpandNamedFolders(L"%windir%\\SoftwareDistribution\\DataStore\\DataStore.edb"));
-  DeleteFilesInTree(ExpandNamedFolders(L"%windir%\\SoftwareDistribution\\Download"));
+  const std::vector<std::wstring> stopped = StopUpdateStoreHolders();
+  const std::wstring store = ExpandNamedFolders(L"%windir%\\SoftwareDistribution");
+  ForceDeleteFile(store + L"\\DataStore\\DataStore.edb");
+  DeleteFilesInTree(store + L"\\Download");
+  ULONGLONG storeIdentity = 0;
+  const bool storeExists = FolderIdentity(store, storeIdentity);
   const std::wstring script = ExpandEnv(L"%temp%\\updatefix.bat");
   if (!RemoveStaleFile(script)) return false;
-  // Held open without write sharing until the command processor has finished with it.
-  HeldFile held(script, UpdateFixScriptBytes());
-  if (!held.Held()) return false;
-  RunHiddenAndWait(script);
-  return true;
+  {
+    // Held open without write sharing until the command processor has finished with it.
+    HeldFile held(script, UpdateFixScriptBytes());
+    if (!held.Held()) return false;
+    RunHiddenAndWait(script);
+  }
+  for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
+  if (!storeExists) return true;
+  ULONGLONG movedIdentity = 0;
+  if (FolderIdentity(store + L".old", movedIdentity) && movedIdentity == storeIdentity) return true;
+  LogDiagnostic(L"FixUpdateError", L"SoftwareDistribution was not renamed");
+  return false;
 }
 
 }  // namespace omk

@@ -1,5 +1,6 @@
 #include "repair/USysRestoreFuns.h"
 
+#include <aclapi.h>
 #include <oleauto.h>
 #include <wbemcli.h>
 
@@ -107,7 +108,9 @@ bool IsRestoreSupported() {
   if (Replacement().Supported) return Replacement().Supported();
   const WindowsVersion v = CurrentWindowsVersion();
   const bool xpFamily = v.Major == 5 && v.Minor > 0;
-  if (!((v.Major == 4 && v.Minor == 90) || xpFamily || v.Major == 6)) return false;
+  // Windows 10 and 11 have System Restore as much as 6.x had: "6" read as
+  // "6 and later".
+  if (!((v.Major == 4 && v.Minor == 90) || xpFamily || v.Major >= 6)) return false;
   if (xpFamily && !FileExistsEx(SystemFile(L"wbem\\framedyn.dll"))) return false;
   return FileExistsEx(SystemFile(L"SRCLIENT.DLL"));
 }
@@ -149,7 +152,7 @@ bool EnableSystemRestore() {
 
 void AllowFrequentRestorePoints() {
   const WindowsVersion v = CurrentWindowsVersion();
-  if (v.Major != 6 || v.Minor != 2) return;
+  if (v.Major < 6 || (v.Major == 6 && v.Minor < 2)) return;
   const wchar_t* path = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
   const REGSAM view = IsWin64() ? KEY_WOW64_64KEY : 0;
   for (const wchar_t* name : {L"SystemRestorePointCreationFrequency", L"ScopeSnapshots"}) {
@@ -160,6 +163,47 @@ void AllowFrequentRestorePoints() {
     const DWORD zero = 0;
     RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof(zero));
   }
+}
+
+bool InitializeRestoreComSecurity() {
+  // The descriptor must be absolute: CoInitializeSecurity refuses the
+  // self-relative ones the string conversion makes.
+  const WELL_KNOWN_SID_TYPE kinds[] = {WinBuiltinAdministratorsSid, WinLocalServiceSid, WinNetworkServiceSid,
+                                       WinSelfSid, WinLocalSystemSid};
+  constexpr size_t kCount = sizeof(kinds) / sizeof(kinds[0]);
+  BYTE sids[kCount][SECURITY_MAX_SID_SIZE];
+  EXPLICIT_ACCESSW access[kCount] = {};
+  for (size_t i = 0; i < kCount; ++i) {
+    DWORD size = SECURITY_MAX_SID_SIZE;
+    if (!CreateWellKnownSid(kinds[i], nullptr, sids[i], &size)) return false;
+    access[i].grfAccessPermissions = COM_RIGHTS_EXECUTE | COM_RIGHTS_EXECUTE_LOCAL;
+    access[i].grfAccessMode = SET_ACCESS;
+    access[i].grfInheritance = NO_INHERITANCE;
+    access[i].Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access[i].Trustee.TrusteeType = i == 0 ? TRUSTEE_IS_GROUP : TRUSTEE_IS_USER;
+    access[i].Trustee.ptstrName = reinterpret_cast<LPWSTR>(sids[i]);
+  }
+  PACL list = nullptr;
+  if (SetEntriesInAclW(kCount, access, nullptr, &list) != ERROR_SUCCESS) return false;
+  UniqueLocalMemory listHolder(list);
+  SECURITY_DESCRIPTOR descriptor;
+  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+      !SetSecurityDescriptorOwner(&descriptor, sids[0], FALSE) ||
+      !SetSecurityDescriptorGroup(&descriptor, sids[0], FALSE) ||
+      !SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE))
+    return false;
+  const DWORD capabilities = EOAC_DISABLE_AAA | EOAC_NO_CUSTOM_MARSHAL;
+  const HRESULT hr =
+      Replacement().InitializeSecurity
+          ? Replacement().InitializeSecurity(&descriptor, RPC_C_AUTHN_LEVEL_PKT_PRIVACY, RPC_C_IMP_LEVEL_IDENTIFY,
+                                             capabilities)
+          : CoInitializeSecurity(&descriptor, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_PKT_PRIVACY,
+                                 RPC_C_IMP_LEVEL_IDENTIFY, nullptr, capabilities, nullptr);
+  if (FAILED(hr)) {
+    LogDiagnostic(L"COM security for System Restore", L"CoInitializeSecurity failed: " + std::to_wstring(hr));
+    return false;
+  }
+  return true;
 }
 
 DWORD CreateRestorePoint(const std::wstring& description, int64_t& sequence) {
@@ -177,6 +221,9 @@ void TSystemRestoreWorker::Execute() {
   result_ = -1;
   if (mode_ == 0) {
     ComInit com;
+    // Without it System Restore cannot call back and the point fails on
+    // Windows 10 and 11; a refusal is logged and the attempt made all the same.
+    InitializeRestoreComSecurity();
     std::wstring text;
     if (!IsRestoreEnabled(text)) EnableSystemRestore();
     result_ = static_cast<int>(CreateRestorePoint(L"Created by Orvel Mendkit", sequence_));
@@ -184,12 +231,14 @@ void TSystemRestoreWorker::Execute() {
   PostMessageW(target_, WM_CLOSE, static_cast<WPARAM>(result_), kRestoreDoneMark);
 }
 
-bool CreateRestorePointBeforeRepair(RestorePointUi& ui) {
-  if (!IsRestoreSupported()) return false;
+RestorePointOutcome CreateRestorePointBeforeRepair(RestorePointUi& ui) {
+  if (!IsRestoreSupported()) return RestorePointOutcome::NotMade;
   auto fail = [&ui] {
-    ui.ShowError(ui.Text(L"Message", L"RestorePointFail", L"Failure to create restore point."),
-                 ui.Text(L"Translation", L"Error", L"Error"));
-    return false;
+    const std::wstring text = ui.Text(L"Message", L"RestorePointFail", L"Failure to create restore point.") + L"\n" +
+                              ui.Text(L"Message", L"RepairWithoutRestorePoint",
+                                      L"Do you want to run the repair without a restore point?");
+    return ui.AskYesNo(text, ui.Text(L"Translation", L"Error", L"Error")) ? RestorePointOutcome::NotMade
+                                                                          : RestorePointOutcome::Cancelled;
   };
   if (!LoadRestoreLibrary()) return fail();
   std::wstring status;
@@ -197,7 +246,7 @@ bool CreateRestorePointBeforeRepair(RestorePointUi& ui) {
       !ui.AskYesNo(ui.Text(L"Message", L"EnableRestore",
                            L"System Restore is disabled. Do you want to enable system restore?"),
                    ui.Text(L"Translation", L"Confirm", L"Confirm")))
-    return false;
+    return RestorePointOutcome::NotMade;
   const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   const std::wstring text = ui.Text(L"Message", L"SysCreating", L"Creating a system restore point...");
   HWND busy = ui.PrepareBusy(text);
@@ -210,7 +259,7 @@ bool CreateRestorePointBeforeRepair(RestorePointUi& ui) {
   const int result = ui.ShowBusyModal();
   SetCursor(previous);
   if (result != 0) return fail();
-  return true;
+  return RestorePointOutcome::Made;
 }
 
 }  // namespace omk

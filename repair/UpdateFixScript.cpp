@@ -6,7 +6,9 @@ namespace omk {
 namespace {
 
 // The old backups are removed (rd) before new ones are made (ren), so that a
-// second run of the repair can rename again.
+// second run of the repair can rename again. The INF copies of installed
+// third-party drivers (inf\oem*) are none of the update components' business
+// and stay: without them those drivers cannot be reinstalled or repaired.
 const wchar_t* const kLines[] = {
     L"@echo off",
     L"net stop bits",
@@ -21,7 +23,6 @@ const wchar_t* const kLines[] = {
     L"del /A/S %systemroot%\\system32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\tmp*.cat",
     L"del /A/S %systemroot%\\System32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\kb*.cat",
     L"del /A/S %systemroot%\\System32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\kb*.cat",
-    L"del /A/S %systemroot%\\inf\\oem*.*",
     L"regsvr32 /u /s softpub.dll",
     L"regsvr32 /u /s wintrust.dll",
     L"regsvr32 /u /s dssenh.dll",

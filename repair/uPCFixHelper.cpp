@@ -46,6 +46,7 @@ bool TFixObject::StartFix() {
 }
 
 void TFixObject::DoFix() {
+  ChangedNothing = false;
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixBegun, static_cast<LPARAM>(Index));
   for (const FixStep& step : FixStepsFor(FixType)) {
     // A routine that fails unexpectedly must not cost the finishing notice:

@@ -53,6 +53,10 @@ class TFixObject {
   // Restart advised after the repair; the icon repairs set it while they run,
   // before the finishing notice, so OnFixFinish sees the final value.
   bool NeedReboot = false;
+  // Set by a routine that found nothing to change on this system (the
+  // repair does not apply to this Windows); cleared when a repair begins. A
+  // repair that changed nothing never advises a restart.
+  bool ChangedNothing = false;
   // The worker last started for this record. It frees itself when it ends, so
   // this only tells which thread it was: never use it to reach the thread.
   const TFixThread* WorkThread = nullptr;

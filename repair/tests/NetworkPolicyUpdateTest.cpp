@@ -229,7 +229,6 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
       "del /A/S %systemroot%\\system32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\tmp*.cat",
       "del /A/S %systemroot%\\System32\\CatRoot\\{F750E6C3-38EE-11D1-85E5-00C04FC295EE}\\kb*.cat",
       "del /A/S %systemroot%\\System32\\CatRoot\\{127D0A1D-4EF2-11D1-8608-00C04FC295EE}\\kb*.cat",
-      "del /A/S %systemroot%\\inf\\oem*.*",
       "regsvr32 /u /s softpub.dll",
       "regsvr32 /u /s wintrust.dll",
       "regsvr32 /u /s dssenh.dll",
@@ -267,6 +266,69 @@ TEST_F(FixUpdateErrorTest, AStaleBatchFileThatCannotBeDeletedStopsTheRepair) {
   EXPECT_TRUE(Commands.empty());
   EXPECT_EQ(ReadBytes(script), "someone else's");
   DeleteFileW(script.c_str());
+}
+
+// A stand-in for a service of Windows 10 and 11 that holds the update store.
+struct StandInService {
+  explicit StandInService(const wchar_t* name) : Name(name) {
+    Remove();
+    Created = CreateServiceEntry(test::HelperPath(L"system_test_service.exe"), Name, Name, SERVICE_DEMAND_START) &&
+              ControlServiceAndWait(Name, ServiceAction::Start, 10000);
+  }
+  ~StandInService() { Remove(); }
+  void Remove() {
+    ControlServiceAndWait(Name, ServiceAction::Stop, 10000);
+    UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    UniqueServiceHandle service(OpenServiceW(manager.Get(), Name, DELETE));
+    if (service) DeleteService(service.Get());
+  }
+  const wchar_t* Name;
+  bool Created = false;
+};
+
+// The batch file renames the store; the repair fails when it stays where it was.
+TEST_F(FixUpdateErrorTest, StopsTheStoreHoldersAndFailsWhenTheStoreWasNotRenamed) {
+  if (ServiceExists(L"UsoSvc") || ServiceExists(L"DoSvc")) GTEST_SKIP() << "this machine has the real services";
+  const std::wstring windows = test::Expanded(L"%windir%");
+  const std::wstring store = windows + L"\\SoftwareDistribution";
+  const std::wstring old = store + L".old";
+  struct Case {
+    const char* name;
+    bool storeExists, batchRenames, staleOldLeft, expected;
+  } cases[] = {
+      {"renamed", true, true, false, true},
+      {"held, not renamed", true, false, false, false},
+      {"not renamed, an earlier backup left", true, false, true, false},
+      {"no store at all", false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInService orchestrator(L"UsoSvc"), delivery(L"DoSvc");
+    ASSERT_TRUE(orchestrator.Created && delivery.Created);
+    test::TempFolder::Remove(old);
+    test::TempFolder::Remove(store);
+    if (c.storeExists) {
+      ASSERT_TRUE(CreateDirectoryW(store.c_str(), nullptr));
+    }
+    if (c.staleOldLeft) {
+      ASSERT_TRUE(CreateDirectoryW(old.c_str(), nullptr));
+    }
+    std::vector<int> statesDuringRun;
+    DuringRun = [&](const std::wstring&) {
+      statesDuringRun = {ServiceState(L"UsoSvc"), ServiceState(L"DoSvc")};
+      if (c.batchRenames) {
+        EXPECT_TRUE(MoveFileW(store.c_str(), old.c_str()));
+      }
+    };
+    TFixObject issue;
+    EXPECT_EQ(FixUpdateError(issue), c.expected);
+    EXPECT_EQ(statesDuringRun, (std::vector<int>{SERVICE_STOPPED, SERVICE_STOPPED}));
+    EXPECT_EQ(ServiceState(L"UsoSvc"), SERVICE_RUNNING) << "started again afterwards";
+    EXPECT_EQ(ServiceState(L"DoSvc"), SERVICE_RUNNING);
+    DuringRun = nullptr;
+  }
+  test::TempFolder::Remove(old);
+  DeleteFileW(test::Expanded(L"%temp%\\updatefix.bat").c_str());
 }
 
 TEST(HeldFile, TheCommandProcessorRunsABatchFileWhileItIsHeld) {

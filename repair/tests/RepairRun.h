@@ -20,6 +20,7 @@ struct RepairRun {
   int ExitCode = -1;
   std::vector<std::wstring> Commands;  // "run|..." and "start|..." in order
   bool NeedReboot = false;
+  bool ChangedNothing = false;
 };
 
 inline std::vector<std::wstring> ReadLogLines(const std::wstring& path) {
@@ -48,6 +49,8 @@ inline RepairRun RunRepair(const std::wstring& version, const std::wstring& fixT
   for (const std::wstring& line : ReadLogLines(log)) {
     if (line.rfind(L"reboot|", 0) == 0)
       run.NeedReboot = line == L"reboot|1";
+    else if (line.rfind(L"nothing|", 0) == 0)
+      run.ChangedNothing = line == L"nothing|1";
     else
       run.Commands.push_back(line);
   }

@@ -9,6 +9,8 @@
 // Log lines (UTF-16): "run|COMMAND", "start|PATH", finally "reboot|0" or "reboot|1".
 //   repair_runner LOGFILE restorepoint
 //     creates a restore point with System Restore played by a stand-in that succeeds
+//   repair_runner LOGFILE restoresupported
+//     exit code 0 when System Restore is supported on this Windows, 1 when not
 // Exit code 0 when the repair ran, 2 for bad arguments.
 #include <windows.h>
 #include <shellapi.h>
@@ -46,6 +48,7 @@ int Run(int argc, wchar_t** argv) {
     int64_t sequence = 0;
     return omk::CreateRestorePoint(L"Created by Orvel Mendkit", sequence) == 0 ? 0 : 1;
   }
+  if (std::wstring(argv[2]) == L"restoresupported") return omk::IsRestoreSupported() ? 0 : 1;
   const omk::TIssueType type = omk::ParseIssueType(argv[2]);
   if (type == omk::itUnknown) return 2;
   bool shellRunning = true, realTools = false;
@@ -92,6 +95,7 @@ int Run(int argc, wchar_t** argv) {
   issue.NeedReboot = true;  // the catalogue's value for most repairs
   issue.DoFix();
   Log(std::wstring(L"reboot|") + (issue.NeedReboot ? L"1" : L"0"));
+  Log(std::wstring(L"nothing|") + (issue.ChangedNothing ? L"1" : L"0"));
   return 0;
 }
 

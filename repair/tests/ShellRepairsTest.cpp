@@ -162,14 +162,18 @@ TEST(FixNameSpace, WritesTheRowsOfTheVersionKernel32Carries) {
   struct Case {
     const wchar_t* kernel;
     int defaults, messages;
-  } cases[] = {{L"00050001", 3, 1},  {L"00050002", 3, 1},  {L"00060000", 11, 3}, {L"00060001", 19, 3},
-               {L"00060002", 23, 3}, {L"00060003", 24, 3}, {L"000A0000", 0, 0},  {L"00060004", 0, 0}};
+    bool changedNothing;
+  } cases[] = {{L"00050001", 3, 1, false},  {L"00050002", 3, 1, false}, {L"00060000", 11, 3, false},
+               {L"00060001", 19, 3, false}, {L"00060002", 23, 3, false}, {L"00060003", 24, 3, false},
+               {L"000A0000", 0, 0, true},   {L"00060004", 0, 0, true}};
   for (const Case& c : cases) {
     RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kNamespaceKey);
-    ASSERT_EQ(RunRepair(L"win10", L"itNameSpace", std::wstring(L"--kernel ") + c.kernel).ExitCode, 0);
+    const test::RepairRun run = RunRepair(L"win10", L"itNameSpace", std::wstring(L"--kernel ") + c.kernel);
+    ASSERT_EQ(run.ExitCode, 0);
     const NamespaceCount count = CountNamespaceValues();
     EXPECT_EQ(count.Defaults, c.defaults) << c.kernel;
     EXPECT_EQ(count.Messages, c.messages) << c.kernel;
+    EXPECT_EQ(run.ChangedNothing, c.changedNothing) << c.kernel;
   }
 }
 

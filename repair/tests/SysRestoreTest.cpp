@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <sddl.h>
 
 #include "platform/win/Handles.h"
 #include "platform/win/Registry.h"
@@ -37,6 +38,8 @@ struct FakeRestore {
   DWORD createStatus = 0;
   int enableCalls = 0;
   std::vector<RESTOREPOINTINFOW> created;
+  // "security|ARGUMENTS" and "create" in the order they came.
+  std::vector<std::wstring> order;
 
   void Install() {
     RestoreCalls calls;
@@ -53,13 +56,38 @@ struct FakeRestore {
         return enabled && probeFailure == 0;
       }
       created.push_back(*info);
+      order.push_back(L"create");
       status->nStatus = createStatus;
       status->llSequenceNumber = 77;
       return createResult;
     };
+    calls.InitializeSecurity = [this](PSECURITY_DESCRIPTOR descriptor, DWORD authentication, DWORD impersonation,
+                                      DWORD capabilities) {
+      order.push_back(L"security|" + DescriptorText(descriptor) + L"|" + std::to_wstring(authentication) + L"|" +
+                      std::to_wstring(impersonation) + L"|" + std::to_wstring(capabilities));
+      return S_OK;
+    };
     SetRestoreCallsForTest(calls);
   }
+  static std::wstring DescriptorText(PSECURITY_DESCRIPTOR descriptor) {
+    if (!descriptor || !IsValidSecurityDescriptor(descriptor)) return L"(invalid)";
+    LPWSTR text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+            &text, nullptr))
+      return L"(not convertible)";
+    UniqueLocalMemory holder(text);
+    return text;
+  }
 };
+
+// CoInitializeSecurity as System Restore needs it to call back: execute
+// rights for administrators, local service, network service, the caller and
+// the system; privacy (6), identify (2), no activate-as-activator and no
+// custom marshalling.
+const std::wstring kComSecurity = L"security|O:BAG:BAD:(A;;CCDC;;;BA)(A;;CCDC;;;LS)(A;;CCDC;;;NS)(A;;CCDC;;;PS)"
+                                  L"(A;;CCDC;;;SY)|6|2|" +
+                                  std::to_wstring(EOAC_DISABLE_AAA | EOAC_NO_CUSTOM_MARSHAL);
 
 class RestoreTest : public ::testing::Test {
  protected:
@@ -113,9 +141,6 @@ class RecordingUi : public RestorePointUi {
     shown.push_back(L"ask|" + caption + L"|" + text);
     return answer;
   }
-  void ShowError(const std::wstring& text, const std::wstring& caption) override {
-    shown.push_back(L"error|" + caption + L"|" + text);
-  }
   HWND PrepareBusy(const std::wstring& text) override {
     shown.push_back(L"busy|" + text);
     WNDCLASSW windowClass{};
@@ -147,36 +172,41 @@ class RecordingUi : public RestorePointUi {
 };
 
 const wchar_t kBusy[] = L"busy|Creating a system restore point...";
-const wchar_t kFailure[] = L"error|Error|Failure to create restore point.";
+const wchar_t kFailure[] =
+    L"ask|Error|Failure to create restore point.\nDo you want to run the repair without a restore point?";
 const wchar_t kQuestion[] = L"ask|Confirm|System Restore is disabled. Do you want to enable system restore?";
 
-TEST_F(RestoreTest, BeforeTheRenewRepairAPointIsMadeBehindTheBusyIndicator) {
+TEST_F(RestoreTest, BeforeTheRenewRepairAPointIsMadeBehindTheBusyIndicatorWithCallBackSecurity) {
   RecordingUi ui;
-  EXPECT_TRUE(CreateRestorePointBeforeRepair(ui));
+  EXPECT_EQ(CreateRestorePointBeforeRepair(ui), RestorePointOutcome::Made);
   EXPECT_EQ(ui.shown, std::vector<std::wstring>{kBusy});
   ASSERT_EQ(fake.created.size(), 1u);
   EXPECT_STREQ(fake.created[0].szDescription, L"Created by Orvel Mendkit");
+  EXPECT_EQ(fake.order, (std::vector<std::wstring>{kComSecurity, L"create"}));
 }
 
-TEST_F(RestoreTest, AFailedCreationShowsTheError) {
+TEST_F(RestoreTest, AFailedCreationAsksWhetherToRepairWithoutAPoint) {
   fake.createResult = FALSE;
   fake.createStatus = 1460;
-  RecordingUi ui;
-  EXPECT_FALSE(CreateRestorePointBeforeRepair(ui));
-  EXPECT_EQ(ui.shown, (std::vector<std::wstring>{kBusy, kFailure}));
+  for (bool goOn : {true, false}) {
+    RecordingUi ui;
+    ui.answer = goOn;
+    EXPECT_EQ(CreateRestorePointBeforeRepair(ui), goOn ? RestorePointOutcome::NotMade : RestorePointOutcome::Cancelled);
+    EXPECT_EQ(ui.shown, (std::vector<std::wstring>{kBusy, kFailure}));
+  }
 }
 
 TEST_F(RestoreTest, WhenDisabledItAsksAndEnablesOnlyOnYes) {
   fake.enabled = false;
   RecordingUi declining;
   declining.answer = false;
-  EXPECT_FALSE(CreateRestorePointBeforeRepair(declining));
+  EXPECT_EQ(CreateRestorePointBeforeRepair(declining), RestorePointOutcome::NotMade);
   EXPECT_EQ(declining.shown, std::vector<std::wstring>{kQuestion});
   EXPECT_TRUE(fake.created.empty());
   EXPECT_EQ(fake.enableCalls, 0);
 
   RecordingUi agreeing;
-  EXPECT_TRUE(CreateRestorePointBeforeRepair(agreeing));
+  EXPECT_EQ(CreateRestorePointBeforeRepair(agreeing), RestorePointOutcome::Made);
   EXPECT_EQ(agreeing.shown, (std::vector<std::wstring>{kQuestion, kBusy}));
   EXPECT_EQ(fake.enableCalls, 1);
   EXPECT_EQ(fake.created.size(), 1u);
@@ -187,14 +217,26 @@ TEST(CreateRestorePointBeforeRepair, UnsupportedWindowsSkipsSilently) {
   calls.Supported = [] { return false; };
   SetRestoreCallsForTest(calls);
   RecordingUi ui;
-  EXPECT_FALSE(CreateRestorePointBeforeRepair(ui));
+  EXPECT_EQ(CreateRestorePointBeforeRepair(ui), RestorePointOutcome::NotMade);
   EXPECT_TRUE(ui.shown.empty());
   SetRestoreCallsForTest({});
 }
 
-// The real registry under each Windows version Wine can report: only 6.2
-// writes, and only into the 64-bit view, replacing a value of another type.
-TEST(AllowFrequentRestorePoints, WritesTheTwoValuesInThe64BitViewOnWindows8Only) {
+// Windows 10 and 11 have System Restore: the version check reads "6" as "6
+// and later". The XP family needs WMI's provider library, which Wine lacks.
+TEST(IsRestoreSupported, EveryVersionFromTheXPFamilyOnWhereTheLibraryIs) {
+  const struct {
+    const wchar_t* version;
+    bool supported;
+  } cases[] = {{L"win2k", false}, {L"winxp", false}, {L"vista", true}, {L"win7", true},
+               {L"win8", true},   {L"win81", true},  {L"win10", true}};
+  for (const auto& c : cases) EXPECT_EQ(test::RunRepair(c.version, L"restoresupported").ExitCode, c.supported ? 0 : 1) << c.version;
+}
+
+// The real registry under each Windows version Wine can report: 6.2 and
+// every later version write, and only into the 64-bit view, replacing a
+// value of another type.
+TEST(AllowFrequentRestorePoints, WritesTheTwoValuesInThe64BitViewFromWindows8On) {
   const wchar_t* key = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
   auto read = [key](REGSAM view, const wchar_t* name) {
     UniqueRegKey handle;
@@ -209,7 +251,7 @@ TEST(AllowFrequentRestorePoints, WritesTheTwoValuesInThe64BitViewOnWindows8Only)
     const wchar_t* version;
     bool written;
   } cases[] = {{L"winxp", false}, {L"vista", false}, {L"win7", false},
-               {L"win8", true},   {L"win81", false}, {L"win10", false}};
+               {L"win8", true},   {L"win81", true},  {L"win10", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {

@@ -13,10 +13,6 @@ bool MainRestorePointUi::AskYesNo(const std::wstring& text, const std::wstring& 
   return main_.ShowMsgBox(text, caption, mbYesNo, miQuestion) == mrYes;
 }
 
-void MainRestorePointUi::ShowError(const std::wstring& text, const std::wstring& caption) {
-  main_.ShowMsgBox(text, caption, mbOK, miError);
-}
-
 HWND MainRestorePointUi::PrepareBusy(const std::wstring& text) {
   main_.whint1.Font = main_.Font;
   return main_.whint1.Prepare(text);

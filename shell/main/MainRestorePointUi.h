@@ -13,7 +13,6 @@ class MainRestorePointUi : public RestorePointUi {
   explicit MainRestorePointUi(TFrmOMKMain& main) : main_(main) {}
   std::wstring Text(const wchar_t* section, const wchar_t* key, const wchar_t* fallback) override;
   bool AskYesNo(const std::wstring& text, const std::wstring& caption) override;
-  void ShowError(const std::wstring& text, const std::wstring& caption) override;
   HWND PrepareBusy(const std::wstring& text) override;
   int ShowBusyModal() override;
 

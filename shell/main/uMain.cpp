@@ -10,6 +10,7 @@
 #include "controls/PageStyle.h"
 #include "controls/Skin.h"
 #include "forum/uChekAssist.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/win/WorkerThread.h"
 #include "platform/win/FileVersionInfo.h"
 #include "repair/IssueCatalogue.h"
@@ -527,15 +528,17 @@ void TFrmOMKMain::ConfirmAndFix() {
       break;
   }
   if (CurrentIssue->FixType == itRenewPC) {
-    // The repair starts whether or not a point could be made.
+    // The repair starts whether or not a point could be made, unless the
+    // user chose not to repair without one.
     MainRestorePointUi ui(*this);
-    CreateRestorePointBeforeRepair(ui);
+    if (CreateRestorePointBeforeRepair(ui) == RestorePointOutcome::Cancelled) return;
   }
   CurrentIssue->StartFix();
 }
 
 void TFrmOMKMain::FixStarted(TFixObject*) {
   FixStartTick = GetTickCount64();
+  restartPending_ = false;
   SwitchPage(pgFixNo);
 }
 
@@ -564,6 +567,17 @@ void TFrmOMKMain::tmrdelayTimer() {
 }
 
 void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
+  if (issue->ChangedNothing) {
+    // Nothing was changed, so there is nothing a restart would complete.
+    std::wstring text = Translate(L"Message", L"NothingChanged",
+                                  L"This repair found nothing to change on this version of Windows.");
+    if (SystemNotice)
+      SystemNotice(Handle(), text, L"Orvel Mendkit");
+    else
+      MessageBoxW(Handle(), text.c_str(), L"Orvel Mendkit", MB_OK | MB_ICONINFORMATION);
+    SwitchPage(pgAskNo);
+    return;
+  }
   if (issue->NeedReboot) {
     // This run's task takes the place of an earlier one, which tmrtask must
     // no longer remove.
@@ -578,10 +592,16 @@ void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
                                 : MessageBoxW(Handle(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) {
       bool restarting = Restart ? Restart() : RestartWindows();
+      if (!restarting) {
+        LogDiagnostic(L"restart after a repair", L"Windows refused to restart");
+        SwitchPage(pgAskNo);
+        return;
+      }
+      restartPending_ = true;
       // From the timer the program ends now (Windows would end it
       // otherwise): what the user changed and posted this run is saved
       // first, in case Windows is quicker than the message loop.
-      if (restarting && fromTimer) {
+      if (fromTimer) {
         SaveState();
         PostQuitMessage(0);
       }
@@ -651,11 +671,26 @@ void TFrmOMKMain::btntipClick() {
 void TFrmOMKMain::FormShow() {
   if (FirstShow) {
     FirstShow = false;
+    ShowRepairEngineError();
     tmr1.SetEnabled(true);
     // Its first tick comes once the window has painted and waits for input.
     if (!askTaskRemoved_) tmrtask.SetEnabled(true);
   }
   TranslateWindow();
+}
+
+void TFrmOMKMain::ShowRepairEngineError() {
+  if (!fixHelper_ || fixHelper_->CreateError().empty()) return;
+  // Without its notification window the engine has no repairs to offer: the
+  // home page would be empty without a word why.
+  LogDiagnostic(L"repair engine", fixHelper_->CreateError());
+  const std::wstring text =
+      Translate(L"Message", L"RepairsUnavailable", L"The repairs cannot be offered on this PC:") + L"\n" +
+      fixHelper_->CreateError();
+  if (SystemNotice)
+    SystemNotice(Handle(), text, L"Orvel Mendkit");
+  else
+    MessageBoxW(Handle(), text.c_str(), L"Orvel Mendkit", MB_OK | MB_ICONERROR);
 }
 
 void TFrmOMKMain::tmr1Timer() {
@@ -708,6 +743,13 @@ LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();
   // The reply-check service may have found replies while the user was elsewhere.
   if (msg == WM_ACTIVATEAPP && wParam) TakePendingReplies();
+  if (msg == WM_ENDSESSION && !wParam && restartPending_) {
+    // The restart was cancelled (the user stopped it on Windows' screen of
+    // programs that keep it from ending): the fix page would spin for ever.
+    restartPending_ = false;
+    if (VisiblePage() == pgFixNo) SwitchPage(pgAskNo);
+    return 0;
+  }
   if (msg == WM_ENDSESSION && wParam) {
     // Windows ends the process after this without destroying the window:
     // keep the settings and My questions (which the reply service reads).

@@ -123,6 +123,8 @@ class TFrmOMKMain : public TForm {
   // Seams for tests: the system's restart question and the restart itself.
   std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption)> SystemQuestion;
   std::function<bool()> Restart;
+  // Seam for tests: the system's notice (an OK box).
+  std::function<void(HWND owner, const std::wstring& text, const std::wstring& caption)> SystemNotice;
   // Where the sibling product is installed; empty when it is not.
   std::function<std::wstring()> SweepsuiteFolderQuery = SweepsuiteFolder;
   // Seam for tests: the My questions window once it is on screen.
@@ -179,6 +181,9 @@ class TFrmOMKMain : public TForm {
  private:
   void DesignControls();
   void HandleFinish(TFixObject* issue, bool from_timer);
+  // Tells the user why the home page lists no repairs when the engine could
+  // not be set up.
+  void ShowRepairEngineError();
   void StartAssistQuery();
   // Writes the settings files and "Tip.ini".
   void SaveState();
@@ -206,6 +211,8 @@ class TFrmOMKMain : public TForm {
   std::unique_ptr<MainOnline> online_;
   bool assistQueryRunning_ = false;
   bool askTaskRemoved_ = false;  // or replaced by this run's own task
+  // A restart was asked for and the fix page waits for Windows to end the session.
+  bool restartPending_ = false;
   // Shared with the running message query, which may end after this window.
   std::shared_ptr<TFrmOMKMain*> self_ = std::make_shared<TFrmOMKMain*>(this);
 };

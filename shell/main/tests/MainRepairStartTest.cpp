@@ -34,12 +34,18 @@ struct FakeSystemRestore {
   std::atomic<int> probes{0};
   std::atomic<int> creations{0};
   std::atomic<int> enables{0};
+  std::atomic<int> securityCalls{0};
   std::mutex mutex;
   std::wstring description;
 
   RestoreCalls Calls() {
     RestoreCalls calls;
     calls.Supported = [this] { return supported.load(); };
+    // The process's COM security stays as it is for the tests that follow.
+    calls.InitializeSecurity = [this](PSECURITY_DESCRIPTOR, DWORD, DWORD, DWORD) {
+      ++securityCalls;
+      return S_OK;
+    };
     calls.EnableThroughWmi = [this] {
       ++enables;
       enabled = true;
@@ -114,21 +120,24 @@ class MainRepairStart : public testing::Test {
 
 const wchar_t kConfirmBox[] = L"Confirm: ";
 const wchar_t kEnableQuestion[] = L"Confirm: System Restore is disabled. Do you want to enable system restore?";
-const wchar_t kFailureBox[] = L"Error: Failure to create restore point.";
+const wchar_t kFailureBox[] =
+    L"Error: Failure to create restore point.\nDo you want to run the repair without a restore point?";
 
-TEST_F(MainRepairStart, RenewRepairTakesARestorePointFirstAndStartsWhateverHappens) {
+TEST_F(MainRepairStart, RenewRepairTakesARestorePointFirstAndStartsUnlessTheUserStopsIt) {
   struct Case {
     const char* what;
-    bool supported, enabled, creationSucceeds, acceptEnabling;
+    bool supported, enabled, creationSucceeds, acceptEnabling, repairWithoutPoint;
     std::vector<std::wstring> laterBoxes;  // after the confirmation
     int creations;
+    bool started;
   };
   const Case cases[] = {
-      {"enabled, point made", true, true, true, true, {}, 1},
-      {"disabled, user enables", true, false, true, true, {kEnableQuestion}, 1},
-      {"disabled, user declines", true, false, true, false, {kEnableQuestion}, 0},
-      {"creation fails", true, true, false, true, {kFailureBox}, 1},
-      {"Windows without System Restore", false, true, true, true, {}, 0},
+      {"enabled, point made", true, true, true, true, true, {}, 1, true},
+      {"disabled, user enables", true, false, true, true, true, {kEnableQuestion}, 1, true},
+      {"disabled, user declines", true, false, true, false, true, {kEnableQuestion}, 0, true},
+      {"creation fails, user goes on", true, true, false, true, true, {kFailureBox}, 1, true},
+      {"creation fails, user cancels", true, true, false, true, false, {kFailureBox}, 1, false},
+      {"Windows without System Restore", false, true, true, true, true, {}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,8 +151,11 @@ TEST_F(MainRepairStart, RenewRepairTakesARestorePointFirstAndStartsWhateverHappe
     main_->SwitchPage(pgProblemNo);
     main_->CurrentIssue = renew;
     boxes_.clear();
-    const bool accept = c.acceptEnabling;
-    AnswerBoxes([accept](const std::wstring& text) { return !accept && text.find(L"enable") != std::wstring::npos; });
+    const bool accept = c.acceptEnabling, goOn = c.repairWithoutPoint;
+    AnswerBoxes([accept, goOn](const std::wstring& text) {
+      if (text.find(L"without a restore point") != std::wstring::npos) return !goOn;
+      return !accept && text.find(L"enable") != std::wstring::npos;
+    });
 
     main_->ConfirmAndFix();
     ASSERT_FALSE(boxes_.empty());
@@ -158,7 +170,15 @@ TEST_F(MainRepairStart, RenewRepairTakesARestorePointFirstAndStartsWhateverHappe
     if (!c.supported) {
       EXPECT_EQ(restore.probes, 0) << "skipped silently";
     }
-    EXPECT_TRUE(RepairStarted());
+    if (c.creations) {
+      EXPECT_EQ(restore.securityCalls, 1) << "the point is made with COM's call-back security";
+    }
+    if (c.started) {
+      EXPECT_TRUE(RepairStarted());
+    } else {
+      EXPECT_EQ(main_->CurrentIssue->WorkThread, nullptr) << "no repair without a point when the user says so";
+      EXPECT_EQ(main_->VisiblePage(), pgProblemNo);
+    }
     // The next case starts from a window that is not held by this repair.
     TearDown();
     SetUp();

@@ -296,6 +296,101 @@ TEST_F(MainWindow, RestartAfterTheHeldFinishSavesBeforeTheProcessEnds) {
   RemoveAskTask();
 }
 
+// A restart that does not happen leaves the spinning fix page for the
+// question; a repair that changed nothing says so and asks nothing.
+TEST_F(MainWindow, TheQuestionPageFollowsARestartThatDoesNotHappenOrARepairThatChangedNothing) {
+  TFixObject* issue = IssueOfType(itTaskMgrDisabled);
+  ASSERT_TRUE(issue);
+  struct Case {
+    const char* name;
+    bool changedNothing, restartAccepted, sessionCancelled;
+    int questions, notices, restarts, page;
+  } cases[] = {
+      {"the restart call fails", false, false, false, 1, 0, 1, pgAskNo},
+      {"the user cancels the shutdown", false, true, true, 1, 0, 1, pgAskNo},
+      {"the restart goes ahead", false, true, false, 1, 0, 1, pgFixNo},
+      {"nothing was changed", true, true, false, 0, 1, 0, pgAskNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int questions = 0, notices = 0, restarts = 0;
+    main_->SystemQuestion = [&](HWND, const std::wstring&, const std::wstring&) {
+      ++questions;
+      return IDYES;
+    };
+    main_->SystemNotice = [&](HWND, const std::wstring& text, const std::wstring&) {
+      ++notices;
+      EXPECT_FALSE(text.empty());
+    };
+    main_->Restart = [&] {
+      ++restarts;
+      return c.restartAccepted;
+    };
+    issue->NeedReboot = true;
+    main_->CurrentIssue = issue;
+    main_->SwitchPage(pgProblemNo);
+    Notify(issue, kFixBegun);
+    issue->ChangedNothing = c.changedNothing;  // as the repair's routine leaves it
+    main_->FixStartTick -= 5000;
+    Notify(issue, kFixEnded);
+    if (c.sessionCancelled) {
+      ASSERT_EQ(main_->VisiblePage(), pgFixNo) << "waits for Windows while the restart is under way";
+      SendMessageW(main_->Handle(), WM_QUERYENDSESSION, 0, 0);
+      SendMessageW(main_->Handle(), WM_ENDSESSION, FALSE, 0);
+    }
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(restarts, c.restarts);
+    EXPECT_EQ(main_->VisiblePage(), c.page);
+    issue->ChangedNothing = false;
+  }
+  RemoveAskTask();
+}
+
+// Refuses the engine's notification window on this thread while it lives.
+class RefusedNotifyWindow {
+ public:
+  RefusedNotifyWindow() { hook_ = SetWindowsHookExW(WH_CBT, &Refuse, nullptr, GetCurrentThreadId()); }
+  ~RefusedNotifyWindow() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+  }
+  bool Set() const { return hook_ != nullptr; }
+
+ private:
+  static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+      const wchar_t* name = create->lpcs->lpszClass;
+      if (!IS_INTRESOURCE(name) && wcscmp(name, L"TPCFixer") == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook_ = nullptr;
+};
+
+TEST_F(MainWindow, AnEngineThatCouldNotStartIsShownToTheUser) {
+  main_.reset();
+  {
+    RefusedNotifyWindow refused;
+    ASSERT_TRUE(refused.Set());
+    main_ = std::make_unique<TFrmOMKMain>(install_.Start());
+  }
+  ASSERT_FALSE(main_->FixHelper()->CreateError().empty());
+  std::vector<std::wstring> notices;
+  main_->SystemNotice = [&](HWND, const std::wstring& text, const std::wstring&) { notices.push_back(text); };
+  main_->Show();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find(main_->FixHelper()->CreateError()), std::wstring::npos) << notices[0];
+
+  // A window that started normally says nothing.
+  main_.reset();
+  main_ = std::make_unique<TFrmOMKMain>(install_.Start());
+  notices.clear();
+  main_->SystemNotice = [&](HWND, const std::wstring& text, const std::wstring&) { notices.push_back(text); };
+  main_->Show();
+  EXPECT_TRUE(notices.empty());
+}
+
 TEST_F(MainWindow, F1OnAnyPageOpensTheHelpAddress) {
   OpenedAddresses addresses;
   for (int page : {pgHomeNo, pgAskNo}) {
