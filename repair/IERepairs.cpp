@@ -111,11 +111,14 @@ void SetIEAsDefaultOnXP() {
 
 }  // namespace
 
+// A library that is missing on this Windows makes regsvr32 fail quickly, which
+// is no failure of the repair; one that never ends is.
 bool FixIELinkError(TFixObject&) {
+  bool allEnded = true;
   for (const wchar_t* library : {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll", L"Urlmon.dll",
                                  L"Msjava.dll", L"Browseui.dll", L"Shell32.dll"})
-    RunHiddenAndWait(std::wstring(L"regsvr32 /s ") + library);
-  return true;
+    if (RunHiddenAndWait(std::wstring(L"regsvr32 /s ") + library) == kToolFailed) allEnded = false;
+  return allEnded;
 }
 
 bool FixIESlow(TFixObject&) {
@@ -130,7 +133,7 @@ bool FixIESlow(TFixObject&) {
   return true;
 }
 
-void SetIEAsDefault() {
+bool SetIEAsDefault() {
   const std::wstring path = ExpandNamedFolders(L"%temp%") + L"\\IEASDEF.reg";
   std::string bytes;
   std::unique_ptr<HeldFile> held;
@@ -138,12 +141,12 @@ void SetIEAsDefault() {
     held = std::make_unique<HeldFile>(path, bytes);
   if (CurrentWindowsVersion().Major == 5) {
     SetIEAsDefaultOnXP();
-    return;
+    return true;
   }
-  if (!held || !held->Held()) return;
+  if (!held || !held->Held()) return false;
   // Quoted: the temporary folder lies below the user's profile, whose name may hold blanks.
   FsRedirectionOff redirection;
-  RunHiddenAndWait(L"regedit /s \"" + path + L"\"");
+  return RunHiddenAndWait(L"regedit /s \"" + path + L"\"") != kToolFailed;
 }
 
 bool FixNODefBrowser(TFixObject&) {
@@ -153,13 +156,14 @@ bool FixNODefBrowser(TFixObject&) {
     if (FoldCase(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
       RegWriteString(HKEY_CLASSES_ROOT, key, L"", command);
   }
-  SetIEAsDefault();
-  return true;
+  return SetIEAsDefault();
 }
 
 bool FixIESmall(TFixObject&) {
   RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
-  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement")) RunHiddenAndWait(L"gpupdate /force");
+  // gpupdate may ask to log off; with nobody to answer, the question reads "no".
+  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"))
+    return RunHiddenAndWait(L"gpupdate /force", kPolicyRefreshLimitMs) != kToolFailed;
   return true;
 }
 

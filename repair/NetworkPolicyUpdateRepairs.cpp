@@ -74,7 +74,9 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
 }  // namespace
 
 bool FixDNSError(TFixObject&) {
-  RunHiddenAndWait(L"ipconfig/flushdns");
+  // With a blank: started directly, not through the command processor,
+  // "ipconfig/flushdns" names a file "flushdns" in a folder "ipconfig".
+  const bool flushed = RunHiddenAndWait(L"ipconfig /flushdns") != kToolFailed;
   std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
   if (!devices) return false;
   GUID classGuid;
@@ -90,7 +92,7 @@ bool FixDNSError(TFixObject&) {
       SetDeviceState(index, DICS_ENABLE);
     }
   }
-  return true;
+  return flushed;
 }
 
 bool FixTaskMgrDisabled(TFixObject&) { return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr"); }
@@ -112,13 +114,15 @@ bool FixUpdateError(TFixObject&) {
   const bool storeExists = FolderIdentity(store, storeIdentity);
   const std::wstring script = ExpandEnv(L"%temp%\\updatefix.bat");
   if (!RemoveStaleFile(script)) return false;
+  bool scriptEnded = true;
   {
     // Held open without write sharing until the command processor has finished with it.
     HeldFile held(script, UpdateFixScriptBytes());
     if (!held.Held()) return false;
-    RunHiddenAndWait(script);
+    if (RunHiddenAndWait(script, kUpdateScriptLimitMs) == kToolFailed) scriptEnded = false;
   }
   for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
+  if (!scriptEnded) return false;
   if (!storeExists) return true;
   ULONGLONG movedIdentity = 0;
   if (FolderIdentity(store + L".old", movedIdentity) && movedIdentity == storeIdentity) return true;

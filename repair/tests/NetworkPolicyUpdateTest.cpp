@@ -105,7 +105,7 @@ TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) 
   });
   SetDeviceInstallerForTest(&devices);
   Run(itDNSError);
-  EXPECT_EQ(Commands, std::vector<std::wstring>{L"ipconfig/flushdns"});
+  EXPECT_EQ(Commands, std::vector<std::wstring>{L"ipconfig /flushdns"});
   const std::vector<std::pair<DWORD, DWORD>> expected = {
       {1, DICS_DISABLE}, {1, DICS_ENABLE}, {2, DICS_DISABLE}, {2, DICS_ENABLE}, {6, DICS_DISABLE}, {6, DICS_ENABLE}};
   EXPECT_EQ(devices.Changes, expected);
@@ -207,6 +207,7 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   const int state = ServiceState(L"wuauserv");
   EXPECT_TRUE(state == SERVICE_STOPPED || state == SERVICE_STOP_PENDING) << state;
   EXPECT_EQ(Commands, std::vector<std::wstring>{script});
+  EXPECT_EQ(Limits, std::vector<unsigned long>{kUpdateScriptLimitMs});
   EXPECT_FALSE(writableWhileRunning);
   EXPECT_FALSE(deletableWhileRunning);
   EXPECT_FALSE(test::Exists(store + L"\\DataStore\\DataStore.edb"));
@@ -217,9 +218,9 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   // Lines 6 and 7 remove the backups of an earlier run before 8 and 9 make new ones.
   const char* lines[] = {
       "@echo off",
-      "net stop bits",
-      "net stop cryptsvc",
-      "net stop wuauserv",
+      "net stop bits /y",
+      "net stop cryptsvc /y",
+      "net stop wuauserv /y",
       "attrib -s -h %windir%\\system32\\catroot2",
       "rd /s /q %systemroot%\\softwaredistribution.old",
       "rd /s /q %systemroot%\\System32\\Catroot2.old",
@@ -294,12 +295,13 @@ TEST_F(FixUpdateErrorTest, StopsTheStoreHoldersAndFailsWhenTheStoreWasNotRenamed
   const std::wstring old = store + L".old";
   struct Case {
     const char* name;
-    bool storeExists, batchRenames, staleOldLeft, expected;
+    bool storeExists, batchRenames, staleOldLeft, batchEnds, expected;
   } cases[] = {
-      {"renamed", true, true, false, true},
-      {"held, not renamed", true, false, false, false},
-      {"not renamed, an earlier backup left", true, false, true, false},
-      {"no store at all", false, false, false, true},
+      {"renamed", true, true, false, true, true},
+      {"held, not renamed", true, false, false, true, false},
+      {"not renamed, an earlier backup left", true, false, true, true, false},
+      {"no store at all", false, false, false, true, true},
+      {"renamed, but the batch file was ended at its limit", true, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,6 +322,7 @@ TEST_F(FixUpdateErrorTest, StopsTheStoreHoldersAndFailsWhenTheStoreWasNotRenamed
         EXPECT_TRUE(MoveFileW(store.c_str(), old.c_str()));
       }
     };
+    ToolResult = [&](const std::wstring&, unsigned long) { return c.batchEnds ? 0 : kToolFailed; };
     TFixObject issue;
     EXPECT_EQ(FixUpdateError(issue), c.expected);
     EXPECT_EQ(statesDuringRun, (std::vector<int>{SERVICE_STOPPED, SERVICE_STOPPED}));
