@@ -13,6 +13,7 @@
 #include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/HeldFile.h"
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
 #include "platform/win/ResourceFile.h"
@@ -111,13 +112,21 @@ void SetIEAsDefaultOnXP() {
 
 }  // namespace
 
-// A library that is missing on this Windows makes regsvr32 fail quickly, which
-// is no failure of the repair; one that never ends is.
+// The native libraries first (on 64-bit Windows the shell and the browser
+// are 64-bit), then on 64-bit Windows the 32-bit copies that 32-bit programs
+// load. A library that is missing on this Windows makes regsvr32 fail
+// quickly, which is no failure of the repair; one that never ends is.
 bool FixIELinkError(TFixObject&) {
+  const wchar_t* const libraries[] = {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll",
+                                      L"Urlmon.dll",  L"Msjava.dll",   L"Browseui.dll", L"Shell32.dll"};
   bool allEnded = true;
-  for (const wchar_t* library : {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll", L"Urlmon.dll",
-                                 L"Msjava.dll", L"Browseui.dll", L"Shell32.dll"})
-    if (RunHiddenAndWait(std::wstring(L"regsvr32 /s ") + library) == kToolFailed) allEnded = false;
+  for (const wchar_t* library : libraries)
+    if (RunHiddenAndWait(NativeToolCommand(L"regsvr32.exe", std::wstring(L"/s ") + library)) == kToolFailed)
+      allEnded = false;
+  if (!IsWin64()) return allEnded;
+  for (const wchar_t* library : libraries)
+    if (RunHiddenAndWait(OwnKindToolCommand(L"regsvr32.exe", std::wstring(L"/s ") + library)) == kToolFailed)
+      allEnded = false;
   return allEnded;
 }
 
@@ -145,8 +154,9 @@ bool SetIEAsDefault() {
   }
   if (!held || !held->Held()) return false;
   // Quoted: the temporary folder lies below the user's profile, whose name may hold blanks.
-  FsRedirectionOff redirection;
-  return RunHiddenAndWait(L"regedit /s \"" + path + L"\"") != kToolFailed;
+  // The registry editor of the Windows folder is the native one (that folder
+  // is not redirected), and named by its path no other copy can be started.
+  return RunHiddenAndWait(L"\"" + WindowsFolder() + L"\\regedit.exe\" /s \"" + path + L"\"") != kToolFailed;
 }
 
 bool FixNODefBrowser(TFixObject&) {
@@ -163,7 +173,7 @@ bool FixIESmall(TFixObject&) {
   RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
   // gpupdate may ask to log off; with nobody to answer, the question reads "no".
   if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"))
-    return RunHiddenAndWait(L"gpupdate /force", kPolicyRefreshLimitMs) != kToolFailed;
+    return RunHiddenAndWait(NativeToolCommand(L"gpupdate.exe", L"/force"), kPolicyRefreshLimitMs) != kToolFailed;
   return true;
 }
 

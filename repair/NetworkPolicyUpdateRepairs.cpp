@@ -15,6 +15,7 @@
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/HeldFile.h"
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
 #include "platform/win/Services.h"
@@ -76,7 +77,7 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
 bool FixDNSError(TFixObject&) {
   // With a blank: started directly, not through the command processor,
   // "ipconfig/flushdns" names a file "flushdns" in a folder "ipconfig".
-  const bool flushed = RunHiddenAndWait(L"ipconfig /flushdns") != kToolFailed;
+  const bool flushed = RunHiddenAndWait(NativeToolCommand(L"ipconfig.exe", L"/flushdns")) != kToolFailed;
   std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
   if (!devices) return false;
   GUID classGuid;
@@ -119,7 +120,9 @@ bool FixUpdateError(TFixObject&) {
     // Held open without write sharing until the command processor has finished with it.
     HeldFile held(script, UpdateFixScriptBytes());
     if (!held.Held()) return false;
-    if (RunHiddenAndWait(script, kUpdateScriptLimitMs) == kToolFailed) scriptEnded = false;
+    // The native command processor: a 32-bit one on 64-bit Windows would
+    // rename and register in the 32-bit system folder instead.
+    if (RunHiddenAndWait(BatchFileCommand(script), kUpdateScriptLimitMs) == kToolFailed) scriptEnded = false;
   }
   for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
   if (!scriptEnded) return false;

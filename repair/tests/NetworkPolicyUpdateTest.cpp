@@ -105,7 +105,7 @@ TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) 
   });
   SetDeviceInstallerForTest(&devices);
   Run(itDNSError);
-  EXPECT_EQ(Commands, std::vector<std::wstring>{L"ipconfig /flushdns"});
+  EXPECT_EQ(Commands, std::vector<std::wstring>{L"\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\ipconfig.exe\" /flushdns"});
   const std::vector<std::pair<DWORD, DWORD>> expected = {
       {1, DICS_DISABLE}, {1, DICS_ENABLE}, {2, DICS_DISABLE}, {2, DICS_ENABLE}, {6, DICS_DISABLE}, {6, DICS_ENABLE}};
   EXPECT_EQ(devices.Changes, expected);
@@ -178,7 +178,25 @@ std::string ReadBytes(const std::wstring& path) {
   return bytes;
 }
 
-TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
+// The temporary folder for one test, set through the environment as Windows sets it.
+class TemporaryFolderVariable {
+ public:
+  explicit TemporaryFolderVariable(const std::wstring& folder) {
+    wchar_t old[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TEMP", old, MAX_PATH);
+    old_ = old;
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+  }
+  ~TemporaryFolderVariable() { SetEnvironmentVariableW(L"TEMP", old_.c_str()); }
+
+ private:
+  std::wstring old_;
+};
+
+TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFileFromAFolderWithABlank) {
+  // User names, and so the temporary folders below the profile, often hold blanks.
+  test::TempFolder blankTemp(L"omk temp folder");
+  TemporaryFolderVariable temp(blankTemp.Path());
   const std::wstring windows = test::Expanded(L"%windir%");
   const std::wstring store = windows + L"\\SoftwareDistribution";
   CreateDirectoryW(store.c_str(), nullptr);
@@ -188,16 +206,18 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   ASSERT_TRUE(test::WriteTextFile(store + L"\\DataStore\\DataStore.edb", "db"));
   ASSERT_TRUE(test::WriteTextFile(store + L"\\Download\\pkg\\a.cab", "cab", FILE_ATTRIBUTE_READONLY));
   const std::wstring script = test::Expanded(L"%temp%\\updatefix.bat");
+  ASSERT_EQ(script, blankTemp / L"updatefix.bat");
   ASSERT_TRUE(test::WriteTextFile(script, "stale text that is much longer than nothing at all\r\n"));
 
   std::string seenBytes;
   bool writableWhileRunning = true, deletableWhileRunning = true;
   DuringRun = [&](const std::wstring& line) {
-    seenBytes = ReadBytes(line);
-    UniqueHandle writer(CreateFileW(line.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    EXPECT_EQ(line, L"\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\cmd.exe\" /d /s /c \"\"" + script + L"\"\"");
+    seenBytes = ReadBytes(script);
+    UniqueHandle writer(CreateFileW(script.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr));
     writableWhileRunning = static_cast<bool>(writer);
-    deletableWhileRunning = DeleteFileW(line.c_str()) != FALSE;
+    deletableWhileRunning = DeleteFileW(script.c_str()) != FALSE;
   };
   // The real update service of the test machine is running.
   ASSERT_TRUE(ControlServiceAndWait(L"wuauserv", ServiceAction::Start, 10000));
@@ -206,7 +226,7 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
 
   const int state = ServiceState(L"wuauserv");
   EXPECT_TRUE(state == SERVICE_STOPPED || state == SERVICE_STOP_PENDING) << state;
-  EXPECT_EQ(Commands, std::vector<std::wstring>{script});
+  EXPECT_EQ(Commands.size(), 1u);
   EXPECT_EQ(Limits, std::vector<unsigned long>{kUpdateScriptLimitMs});
   EXPECT_FALSE(writableWhileRunning);
   EXPECT_FALSE(deletableWhileRunning);

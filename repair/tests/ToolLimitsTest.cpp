@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Registry.h"
 #include "repair/FixRoutines.h"
@@ -31,7 +32,7 @@ class ToolLimitsTest : public test::RecordingRepairTest {
 };
 
 unsigned long LimitFor(const std::wstring& line) {
-  if (line == L"gpupdate /force") return kPolicyRefreshLimitMs;
+  if (line == NativeToolCommand(L"gpupdate.exe", L"/force")) return kPolicyRefreshLimitMs;
   return kToolLimitMs;
 }
 
@@ -80,7 +81,7 @@ TEST_F(ToolLimitsTest, AToolWaitingForAnAnswerIsEndedAndTheRepairFails) {
   RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window_Placement", L"small");
   TFixObject issue;
   EXPECT_FALSE(FixIESmall(issue));
-  EXPECT_EQ(Commands, std::vector<std::wstring>{L"gpupdate /force"});
+  EXPECT_EQ(Commands, std::vector<std::wstring>{NativeToolCommand(L"gpupdate.exe", L"/force")});
   EXPECT_FALSE(IsProcessRunning(L"system_probe")) << "the tool was not ended";
 }
 
