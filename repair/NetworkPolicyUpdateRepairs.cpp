@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "repair/DeviceInstaller.h"
+#include "repair/NetworkAdapterSwitch.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Handles.h"
@@ -72,14 +73,33 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
   return stopped;
 }
 
+// Switches the adapter off and on again: through the device installer where
+// this process may change device states, through WMI (by the adapter's device
+// instance) where it may not. Not switched on again when it could not be
+// switched off. True when both worked.
+bool RestartAdapter(DeviceInstaller& installer, DeviceSet& devices, DWORD index) {
+  if (installer.CanChangeState()) return SetDeviceState(index, DICS_DISABLE) && SetDeviceState(index, DICS_ENABLE);
+  std::wstring instance;
+  if (!devices.InstanceId(index, instance)) return false;
+  NetworkAdapterSwitch& adapters = CurrentNetworkAdapterSwitch();
+  if (!adapters.SetEnabled(instance, false)) return false;
+  if (adapters.SetEnabled(instance, true)) return true;
+  LogDiagnostic(L"FixDNSError", L"adapter " + instance + L" was switched off and could not be switched on again");
+  return false;
+}
+
 }  // namespace
 
+// Fails when the flush tool did not run, or when no adapter could be
+// restarted (none found counts too: web pages still do not open).
 bool FixDNSError(TFixObject&) {
   // With a blank: started directly, not through the command processor,
   // "ipconfig/flushdns" names a file "flushdns" in a folder "ipconfig".
   const bool flushed = RunHiddenAndWait(NativeToolCommand(L"ipconfig.exe", L"/flushdns")) != kToolFailed;
-  std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
+  DeviceInstaller& installer = CurrentDeviceInstaller();
+  std::unique_ptr<DeviceSet> devices = installer.PresentDevices();
   if (!devices) return false;
+  int restarted = 0;
   GUID classGuid;
   for (DWORD index = 0; devices->DeviceClass(index, classGuid); ++index) {
     std::wstring className;
@@ -88,12 +108,10 @@ bool FixDNSError(TFixObject&) {
     bool stop = false;
     const bool restart = IsRestartableAdapter(*devices, index, classGuid, stop);
     if (stop) break;
-    if (restart) {
-      SetDeviceState(index, DICS_DISABLE);
-      SetDeviceState(index, DICS_ENABLE);
-    }
+    if (restart && RestartAdapter(installer, *devices, index)) ++restarted;
   }
-  return flushed;
+  if (restarted == 0) LogDiagnostic(L"FixDNSError", L"no network adapter was restarted");
+  return flushed && restarted > 0;
 }
 
 bool FixTaskMgrDisabled(TFixObject&) { return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr"); }

@@ -6,10 +6,12 @@
 #include <setupapi.h>
 #include <cfgmgr32.h>
 
+#include <functional>
 #include <utility>
 
 #include "repair/DeviceInstaller.h"
 #include "repair/FixRoutines.h"
+#include "repair/NetworkAdapterSwitch.h"
 #include "platform/win/HeldFile.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Registry.h"
@@ -40,6 +42,8 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
   explicit FakeDeviceInstaller(std::vector<FakeDevice> devices) : devices_(std::move(devices)) {}
   std::vector<std::pair<DWORD, DWORD>> Changes;
   int ListsMade = 0;
+  bool StateChangesAllowed = true;  // false: a 32-bit process on 64-bit Windows
+  bool ChangesWork = true;
 
   std::unique_ptr<DeviceSet> PresentDevices() override {
     ++ListsMade;
@@ -49,12 +53,14 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
       bool ClassName(const GUID& g, std::wstring& n) override { return Owner->ClassName(g, n); }
       bool NodeStatus(DWORD i, ULONG& s, ULONG& p) override { return Owner->NodeStatus(i, s, p); }
       bool ChangeState(DWORD i, DWORD s) override { return Owner->ChangeState(i, s); }
+      bool InstanceId(DWORD i, std::wstring& id) override { return Owner->InstanceId(i, id); }
     };
     auto view = std::make_unique<View>();
     view->Owner = this;
     return view;
   }
   bool IsClassHidden(const GUID& g) override { return IsEqualGUID(g, kHiddenNetClass); }
+  bool CanChangeState() override { return StateChangesAllowed; }
 
   bool DeviceClass(DWORD index, GUID& g) override {
     if (index >= devices_.size()) return false;
@@ -74,20 +80,48 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
   }
   bool ChangeState(DWORD index, DWORD state) override {
     Changes.emplace_back(index, state);
+    return ChangesWork;
+  }
+  bool InstanceId(DWORD index, std::wstring& id) override {
+    if (index >= devices_.size()) return false;
+    id = InstanceOf(index);
     return true;
   }
+  static std::wstring InstanceOf(DWORD index) { return L"PCI\\VEN_8086&DEV_100E\\3&OMK&" + std::to_wstring(index); }
 
  private:
   std::vector<FakeDevice> devices_;
   DWORD lastIndex_ = 0;
 };
 
+// WMI's adapter methods as a stand-in: records every call as (instance,
+// enabled) and answers from a rule.
+class RecordingAdapterSwitch : public NetworkAdapterSwitch {
+ public:
+  std::vector<std::pair<std::wstring, bool>> Calls;
+  std::function<bool(const std::wstring& instance, bool enabled)> Answer;
+  bool SetEnabled(const std::wstring& instance, bool enabled) override {
+    Calls.emplace_back(instance, enabled);
+    return Answer ? Answer(instance, enabled) : true;
+  }
+};
+
 class RepairTest : public test::RecordingRepairTest {
  protected:
+  void SetUp() override {
+    test::RecordingRepairTest::SetUp();
+    SetNetworkAdapterSwitchForTest(&adapters_);
+  }
   void TearDown() override {
     test::RecordingRepairTest::TearDown();
     SetDeviceInstallerForTest(nullptr);
+    SetNetworkAdapterSwitchForTest(nullptr);
   }
+  bool RunDNSRepair() {
+    TFixObject issue;
+    return FixDNSError(issue);
+  }
+  RecordingAdapterSwitch adapters_;
 };
 
 using FixDNSErrorTest = RepairTest;
@@ -104,7 +138,8 @@ TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) 
       {kHiddenNetClass, L"net", 0, 0},            // class hidden from Device Manager
   });
   SetDeviceInstallerForTest(&devices);
-  Run(itDNSError);
+  EXPECT_TRUE(RunDNSRepair());
+  EXPECT_TRUE(adapters_.Calls.empty()) << "32-bit Windows: the device installer does it";
   EXPECT_EQ(Commands, std::vector<std::wstring>{L"\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\ipconfig.exe\" /flushdns"});
   const std::vector<std::pair<DWORD, DWORD>> expected = {
       {1, DICS_DISABLE}, {1, DICS_ENABLE}, {2, DICS_DISABLE}, {2, DICS_ENABLE}, {6, DICS_DISABLE}, {6, DICS_ENABLE}};
@@ -112,10 +147,78 @@ TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) 
   EXPECT_EQ(devices.ListsMade, 1 + 6) << "each state change works on a fresh list";
 }
 
+TEST_F(FixDNSErrorTest, On64BitWindowsRestartsTheSameAdaptersThroughWmiByTheirInstance) {
+  FakeDeviceInstaller devices({
+      {kNetClass, L"Net", 0, 0},                 // 0: restarted
+      {kNetClass, L"Net", DN_NO_SHOW_IN_DM, 0},  // hidden device
+      {kDiskClass, L"DiskDrive", 0, 0},
+      {kNetClass, L"Net", 0, 22},                // disabled by the user
+      {kNetClass, L"net", 0, 0x01},              // 4: restarted
+  });
+  devices.StateChangesAllowed = false;
+  SetDeviceInstallerForTest(&devices);
+  EXPECT_TRUE(RunDNSRepair());
+  const std::wstring first = FakeDeviceInstaller::InstanceOf(0), second = FakeDeviceInstaller::InstanceOf(4);
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {first, false}, {first, true}, {second, false}, {second, true}};
+  EXPECT_EQ(adapters_.Calls, expected);
+  EXPECT_TRUE(devices.Changes.empty()) << "the device installer refuses a 32-bit process here";
+}
+
+// Success only when at least one adapter went off and on again, and the flush tool ran.
+TEST_F(FixDNSErrorTest, ReportsFailureWhenNoAdapterCouldBeRestarted) {
+  const std::wstring first = FakeDeviceInstaller::InstanceOf(0);
+  const struct {
+    const char* name;
+    bool throughWmi;
+    std::function<bool(const std::wstring&, bool)> answer;
+    bool changesWork, flushRuns, expected;
+    size_t calls;
+  } cases[] = {
+      {"every adapter refuses to go off", true, [](const std::wstring&, bool) { return false; }, true, true, false, 2},
+      {"every adapter stays off", true, [](const std::wstring&, bool on) { return !on; }, true, true, false, 4},
+      {"one of two restarted", true, [&](const std::wstring& id, bool) { return id != first; }, true, true, true, 3},
+      {"the flush tool was ended", true, nullptr, true, false, false, 4},
+      {"the device installer fails", false, nullptr, false, true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDeviceInstaller devices({{kNetClass, L"Net", 0, 0}, {kNetClass, L"Net", 0, 0}});
+    devices.StateChangesAllowed = !c.throughWmi;
+    devices.ChangesWork = c.changesWork;
+    SetDeviceInstallerForTest(&devices);
+    adapters_.Calls.clear();
+    adapters_.Answer = c.answer;
+    ToolResult = [&](const std::wstring&, unsigned long) { return c.flushRuns ? 0 : kToolFailed; };
+    EXPECT_EQ(RunDNSRepair(), c.expected);
+    EXPECT_EQ(adapters_.Calls.size(), c.calls);
+    // Never switched on without having been switched off.
+    for (size_t i = 0; i < adapters_.Calls.size(); ++i)
+      if (adapters_.Calls[i].second) {
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(adapters_.Calls[i - 1], std::make_pair(adapters_.Calls[i].first, false));
+      }
+  }
+  FakeDeviceInstaller none({{kDiskClass, L"DiskDrive", 0, 0}});
+  SetDeviceInstallerForTest(&none);
+  ToolResult = nullptr;
+  EXPECT_FALSE(RunDNSRepair()) << "no adapter at all";
+}
+
+TEST(NetworkAdapterSwitch, WmiFindsNoAdapterForAnUnknownInstance) {
+  EXPECT_FALSE(CurrentNetworkAdapterSwitch().SetEnabled(L"PCI\\VEN_0000&DEV_OMK\\NO'SUCH", false));
+}
+
+TEST(WqlQuoted, EscapesBackslashesAndQuotes) {
+  EXPECT_EQ(WqlQuoted(L"PCI\\VEN_8086&DEV_100E\\3&2"), L"'PCI\\\\VEN_8086&DEV_100E\\\\3&2'");
+  EXPECT_EQ(WqlQuoted(L"it's"), L"'it\\'s'");
+  EXPECT_EQ(WqlQuoted(L""), L"''");
+}
+
 TEST_F(FixDNSErrorTest, AFailingClassNameOrStatusEndsTheEnumeration) {
   FakeDeviceInstaller noName({{kNetClass, L"Net", 0, 0}, {kDiskClass, nullptr, 0, 0}, {kNetClass, L"Net", 0, 0}});
   SetDeviceInstallerForTest(&noName);
-  Run(itDNSError);
+  EXPECT_TRUE(RunDNSRepair()) << "the adapter before the failure was restarted";
   EXPECT_EQ(noName.Changes.size(), 2u);
 
   FakeDevice broken{kNetClass, L"Net", 0, 0, true};
@@ -136,11 +239,11 @@ TEST(IsClassHidden, ReadsNoDisplayClassFromTheClassKey) {
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, classKey);
 }
 
-TEST(FixDNSError, RunsTheRealFlushToolAndFindsNoAdapterUnderWine) {
+TEST(FixDNSError, RunsTheRealFlushToolAndReportsThatWineHasNoAdapterToRestart) {
   // Wine's device list has no network adapters: nothing is changed, and the
   // placeholder state-change calls are never reached.
   TFixObject issue;
-  EXPECT_TRUE(FixDNSError(issue));
+  EXPECT_FALSE(FixDNSError(issue));
 }
 
 TEST(PolicyRepairs, RemoveOnlyThePerUserValue) {

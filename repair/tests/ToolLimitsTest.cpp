@@ -41,7 +41,6 @@ TEST_F(ToolLimitsTest, EachToolHasItsLimitAndAnEndedToolFailsTheRepair) {
     TIssueType type;
     std::function<void()> prepare;
   } cases[] = {
-      {itDNSError, nullptr},
       {itIELinkError, nullptr},
       {itIESmall, [] { RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window_Placement", L"small"); }},
       {itNODefBrowser, nullptr},
