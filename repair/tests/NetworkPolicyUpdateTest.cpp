@@ -244,6 +244,14 @@ TEST(FixDNSError, RunsTheRealFlushToolAndReportsThatWineHasNoAdapterToRestart) {
   // placeholder state-change calls are never reached.
   TFixObject issue;
   EXPECT_FALSE(FixDNSError(issue));
+  // This 32-bit process in the 64-bit prefix takes the WMI path, which finds
+  // adapters by the instance identifiers the device list gives.
+  EXPECT_FALSE(CurrentDeviceInstaller().CanChangeState());
+  std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
+  ASSERT_TRUE(devices);
+  std::wstring instance;
+  EXPECT_TRUE(devices->InstanceId(0, instance));
+  EXPECT_NE(instance.find(L'\\'), std::wstring::npos) << instance;
 }
 
 TEST(PolicyRepairs, RemoveOnlyThePerUserValue) {
