@@ -9,6 +9,9 @@
 namespace omk {
 namespace {
 
+// The longest the repair waits for WMI to find an adapter or to switch it.
+constexpr long kWmiLimitMs = 60000;
+
 // A VARIANT cleared when it goes.
 struct Variant {
   Variant() { VariantInit(&value); }
@@ -57,7 +60,7 @@ std::wstring AdapterPath(IWbemServices* services, const std::wstring& instanceId
     return {};
   ComPtr<IWbemClassObject> adapter;
   ULONG count = 0;
-  if (found->Next(WBEM_INFINITE, 1, adapter.Put(), &count) != WBEM_S_NO_ERROR || count != 1) return {};
+  if (found->Next(kWmiLimitMs, 1, adapter.Put(), &count) != WBEM_S_NO_ERROR || count != 1) return {};
   Variant path;
   if (FAILED(adapter->Get(L"__PATH", 0, &path.value, nullptr, nullptr)) || path.value.vt != VT_BSTR) return {};
   return path.value.bstrVal ? std::wstring(path.value.bstrVal) : std::wstring();
@@ -73,9 +76,16 @@ class WmiAdapterSwitch : public NetworkAdapterSwitch {
     const std::wstring path = AdapterPath(services.Get(), instanceId);
     if (path.empty()) return false;
     Bstr object(path), method(enabled ? L"Enable" : L"Disable");
+    // Semisynchronous, so that the wait for the answer has a limit.
+    ComPtr<IWbemCallResult> call;
+    HRESULT hr = services->ExecMethod(object.value, method.value, WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, nullptr,
+                                      nullptr, call.Put());
     ComPtr<IWbemClassObject> out;
-    const HRESULT hr = services->ExecMethod(object.value, method.value, 0, nullptr, nullptr, out.Put(), nullptr);
-    if (FAILED(hr) || !out) {
+    if (SUCCEEDED(hr) && call) {
+      SetCallBlanket(call.Get());
+      hr = call->GetResultObject(kWmiLimitMs, out.Put());
+    }
+    if (hr != WBEM_S_NO_ERROR || !out) {
       LogDiagnostic(L"network adapter", path + L"." + method.value + L" failed: " + std::to_wstring(hr));
       return false;
     }

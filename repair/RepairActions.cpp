@@ -5,6 +5,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/win/ConsoleTool.h"
 #include "platform/win/Processes.h"
+#include "platform/win/SessionShell.h"
 
 namespace omk {
 namespace {
@@ -39,11 +40,21 @@ int RunHiddenForReal(const std::wstring& commandLine, unsigned long limitMs) {
 
 bool IsRunningProcess(const std::wstring& name) {
   if (Replacement().IsRunning) return Replacement().IsRunning(name);
-  return IsProcessRunning(name);
+  return IsProcessRunningInSession(name);
 }
 
-bool StartProgramDetached(const std::wstring& path) {
-  if (Replacement().Start) return Replacement().Start(path);
+void* TakeSessionUserToken() {
+  if (Replacement().TakeUserToken) return Replacement().TakeUserToken();
+  return SessionUserToken().Release();
+}
+
+bool StartProgramDetached(const std::wstring& path, void* userToken) {
+  if (Replacement().Start) return Replacement().Start(path, userToken);
+  if (userToken && StartProgramWithToken(userToken, path)) return true;
+  if (IsElevated()) {
+    LogDiagnostic(L"starting " + path, L"no token of the session's user, and this program runs elevated");
+    return false;
+  }
   return StartProgram(path, false);
 }
 

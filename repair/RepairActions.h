@@ -23,10 +23,15 @@ struct RepairActions {
   // limitMs for it; its exit code, kToolFailed when it could not start or
   // was ended at the limit.
   std::function<int(const std::wstring& commandLine, unsigned long limitMs)> RunHidden;
-  // Whether a process whose file name contains name (letter case ignored) runs.
+  // Whether a process of this session whose file name contains name
+  // (letter case ignored) runs.
   std::function<bool(const std::wstring& name)> IsRunning;
-  // Starts a program file without waiting.
-  std::function<bool(const std::wstring& path)> Start;
+  // Starts a program file without waiting, with userToken (a primary token of
+  // the session's user, or null when none was found).
+  std::function<bool(const std::wstring& path, void* userToken)> Start;
+  // A primary token of the session's user as the shell runs it, which the
+  // caller closes; null when there is none.
+  std::function<void*()> TakeUserToken;
 };
 
 // Replaces the real calls for the whole process; missing members (and an
@@ -42,6 +47,10 @@ int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs = kT
 // command line and then runs it.
 int RunHiddenForReal(const std::wstring& commandLine, unsigned long limitMs);
 bool IsRunningProcess(const std::wstring& name);
-bool StartProgramDetached(const std::wstring& path);
+// Started with userToken when there is one; without it only when this
+// process is not elevated itself, so that an elevated program never starts
+// the shell elevated. False when nothing was started.
+bool StartProgramDetached(const std::wstring& path, void* userToken);
+void* TakeSessionUserToken();
 
 }  // namespace omk

@@ -80,7 +80,7 @@ class RecordingRepairTest : public ::testing::Test {
     actions.IsRunning = [this](const std::wstring& name) {
       return _wcsicmp(name.c_str(), L"explorer.exe") == 0 ? ShellRunning : IsProcessRunning(name);
     };
-    actions.Start = [this](const std::wstring& path) {
+    actions.Start = [this](const std::wstring& path, void*) {
       Commands.push_back(L"start|" + path);
       ShellRunning = true;
       return true;

@@ -27,6 +27,20 @@
 
 namespace {
 
+// Starts this program as "sleep MS FLAGFILE" without waiting for it.
+bool StartSleeper(const wchar_t* ms, const wchar_t* flag) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = std::wstring(L"\"") + self + L"\" sleep " + ms + L" \"" + flag + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
 void WriteFileText(const std::wstring& path, const std::wstring& text) {
   omk::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   DWORD written = 0;
@@ -65,18 +79,7 @@ int Run(int argc, wchar_t** argv) {
     CloseHandle(info.hProcess);
     return 0;
   }
-  if (command == L"spawn" && argc == 4) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring line = std::wstring(L"\"") + self + L"\" sleep " + argv[2] + L" \"" + argv[3] + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return 1;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return 0;
-  }
+  if (command == L"spawn" && argc == 4) return StartSleeper(argv[2], argv[3]) ? 0 : 1;
   if (command == L"sleep" && argc == 4) {
     Sleep(static_cast<DWORD>(_wtoi(argv[2])));
     WriteFileText(argv[3], L"done");
@@ -98,18 +101,7 @@ int Run(int argc, wchar_t** argv) {
     return 5;
   }
   if (command == L"askconsole" && (argc == 2 || argc == 4)) {
-    if (argc == 4) {
-      wchar_t self[MAX_PATH];
-      GetModuleFileNameW(nullptr, self, MAX_PATH);
-      std::wstring line = std::wstring(L"\"") + self + L"\" sleep " + argv[2] + L" \"" + argv[3] + L"\"";
-      STARTUPINFOW startup{};
-      startup.cb = sizeof(startup);
-      PROCESS_INFORMATION info{};
-      if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return 1;
-      CloseHandle(info.hThread);
-      CloseHandle(info.hProcess);
-    }
+    if (argc == 4 && !StartSleeper(argv[2], argv[3])) return 1;
     omk::UniqueHandle console(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, 0, nullptr));
     if (!console) return 1;
