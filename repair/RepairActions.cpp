@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/DiagnosticLog.h"
+#include "platform/win/ConsoleTool.h"
 #include "platform/win/Processes.h"
 
 namespace omk {
@@ -16,9 +18,23 @@ RepairActions& Replacement() {
 
 void SetRepairActionsForTest(RepairActions actions) { Replacement() = std::move(actions); }
 
-int RunHiddenAndWait(const std::wstring& commandLine) {
-  if (Replacement().RunHidden) return Replacement().RunHidden(commandLine);
-  return RunAndWait(commandLine, SW_HIDE);
+int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs) {
+  if (Replacement().RunHidden) return Replacement().RunHidden(commandLine, limitMs);
+  return RunHiddenForReal(commandLine, limitMs);
+}
+
+int RunHiddenForReal(const std::wstring& commandLine, unsigned long limitMs) {
+  const ConsoleToolRun run = RunConsoleTool(commandLine, limitMs);
+  if (!run.Started) {
+    LogDiagnostic(L"console tool", commandLine + L": could not start");
+    return kToolFailed;
+  }
+  if (run.TimedOut) {
+    LogDiagnostic(L"console tool", commandLine + L": did not end within " + std::to_wstring(limitMs / 1000) +
+                                       L" s and was ended");
+    return kToolFailed;
+  }
+  return static_cast<int>(run.ExitCode);
 }
 
 bool IsRunningProcess(const std::wstring& name) {

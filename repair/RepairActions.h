@@ -8,10 +8,21 @@
 
 namespace omk {
 
+// The longest a repair waits for a console tool before ending it: an
+// ordinary tool; the group-policy refresh, which waits for policy processing
+// itself; the batch file that resets the update components (services to
+// stop and start, and a store of possibly many files to remove).
+constexpr unsigned long kToolLimitMs = 60000;
+constexpr unsigned long kPolicyRefreshLimitMs = 180000;
+constexpr unsigned long kUpdateScriptLimitMs = 900000;
+// The result of a tool that could not start or was ended at its limit.
+constexpr int kToolFailed = -1;
+
 struct RepairActions {
-  // Runs a command line hidden and waits for it; its exit code, -1 when it
-  // could not start.
-  std::function<int(const std::wstring& commandLine)> RunHidden;
+  // Runs a command line hidden with nobody to answer it and waits at most
+  // limitMs for it; its exit code, kToolFailed when it could not start or
+  // was ended at the limit.
+  std::function<int(const std::wstring& commandLine, unsigned long limitMs)> RunHidden;
   // Whether a process whose file name contains name (letter case ignored) runs.
   std::function<bool(const std::wstring& name)> IsRunning;
   // Starts a program file without waiting.
@@ -22,7 +33,14 @@ struct RepairActions {
 // empty RepairActions) mean the real call.
 void SetRepairActionsForTest(RepairActions actions);
 
-int RunHiddenAndWait(const std::wstring& commandLine);
+// Console tools are run without an input anyone could answer (a question
+// reads the end of input) and ended, with all they started, at their limit;
+// see RepairActions::RunHidden. A failed or ended tool leaves a line in the
+// diagnostic log.
+int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs = kToolLimitMs);
+// The real call behind RunHiddenAndWait, for a stand-in that records a
+// command line and then runs it.
+int RunHiddenForReal(const std::wstring& commandLine, unsigned long limitMs);
 bool IsRunningProcess(const std::wstring& name);
 bool StartProgramDetached(const std::wstring& path);
 

@@ -49,13 +49,16 @@ void BroadcastMetricsChange() {
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0, SMTO_ABORTIFHUNG, 10000, &result);
 }
 
-void RebuildIconCache() {
+bool RebuildIconCache() {
+  bool toolsEnded = true;
   DeleteIfPresent(ExpandEnv(L"%localappdata%\\IconCache.db"));
-  if (IsRunningProcess(kShell)) RunHiddenAndWait(L"ie4uinit.exe -ClearIconCache");
+  if (IsRunningProcess(kShell) && RunHiddenAndWait(L"ie4uinit.exe -ClearIconCache") == kToolFailed)
+    toolsEnded = false;
   for (int attempt = 0; attempt < kMaxShellKillAttempts && IsRunningProcess(kShell); ++attempt)
-    RunHiddenAndWait(L"taskkill /IM explorer.exe /F");
+    if (RunHiddenAndWait(L"taskkill /IM explorer.exe /F") == kToolFailed) toolsEnded = false;
   // Windows may have restarted the shell by itself meanwhile: never start a second one.
   if (!IsRunningProcess(kShell)) StartProgramDetached(ExpandEnv(L"%windir%") + L"\\" + kShell);
+  return toolsEnded;
 }
 
 void ToggleIconSize() {
@@ -76,7 +79,7 @@ bool FixICONError(TFixObject& issue) {
   RegWriteString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons", cached == L"4096" ? L"2048" : L"4096");
   if (IsVistaOrLater()) {
     issue.NeedReboot = true;
-    RebuildIconCache();
+    return RebuildIconCache();
   } else {
     issue.NeedReboot = false;
     ToggleIconSize();
@@ -97,10 +100,8 @@ bool FixIconArrow(TFixObject&) {
       RegWriteString(HKEY_CLASSES_ROOT, fileClass, L"IsShortcut", L"");
   }
   if (!iconsDeleted) return true;
-  if (IsVistaOrLater())
-    RebuildIconCache();
-  else
-    ToggleIconSize();
+  if (IsVistaOrLater()) return RebuildIconCache();
+  ToggleIconSize();
   return true;
 }
 

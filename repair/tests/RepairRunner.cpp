@@ -74,10 +74,10 @@ int Run(int argc, wchar_t** argv) {
     }
   }
   omk::RepairActions actions;
-  actions.RunHidden = [&](const std::wstring& line) {
+  actions.RunHidden = [&](const std::wstring& line, unsigned long limitMs) {
     Log(L"run|" + line);
     if (line.rfind(L"taskkill /IM explorer.exe", 0) == 0) shellRunning = false;
-    return realTools ? omk::RunAndWait(line, SW_HIDE) : 0;
+    return realTools ? omk::RunHiddenForReal(line, limitMs) : 0;
   };
   actions.IsRunning = [&](const std::wstring& name) {
     if (_wcsicmp(name.c_str(), L"explorer.exe") == 0) return shellRunning;
