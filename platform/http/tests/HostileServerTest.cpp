@@ -95,9 +95,14 @@ TEST(HostileServer, RepliesWithinTheLimitStillArrive) {
   ASSERT_TRUE(server.Listening());
   const std::string body(kDocumentReplyLimit, 'y');
   server.SetOkReply(body);
-  for (const Call& call : kCalls) {
-    SCOPED_TRACE(call.name);
-    const HttpResult result = call.send(server.Url("/x"));
+  // Time enough to read the limit in the documents' 1 KB blocks on a busy
+  // machine: what is tested here is the limit, not the deadline.
+  GetOptions get = DocumentGetOptions();
+  get.readTimeoutMs = 20000;
+  PostOptions post;
+  post.readTimeoutMs = 20000;
+  const HttpResult results[] = {HttpGet(server.Url("/x"), get), HttpPost(server.Url("/x"), {{L"a", L"1"}}, post)};
+  for (const HttpResult& result : results) {
     EXPECT_FALSE(result.failed);
     EXPECT_EQ(result.body.size(), body.size());
   }

@@ -31,6 +31,12 @@ inline bool PumpMessagesUntil(const std::function<bool()>& done, DWORD limitMs =
   return true;
 }
 
+// How long a request may take at most: the longest deadline of the
+// programs' requests (a document's, three read time-outs of 30 s) and a
+// margin. Reading 4 MB of a 100 MB reply in 1 KB blocks takes seconds on a
+// busy machine; what is tested is that the request ends, not how fast.
+constexpr DWORD kLongestRequestMs = 95000;
+
 // start: starts the request from window's thread; ended: whether its end
 // has reached the window (its failure shown, its state back).
 inline void RunProbed(HostileServer& server, HWND window, const std::function<void()>& start,
@@ -44,7 +50,7 @@ inline void RunProbed(HostileServer& server, HWND window, const std::function<vo
     EXPECT_FALSE(ended()) << "it ended while the server still held it";
     server.HangUp();
   }
-  EXPECT_TRUE(PumpMessagesUntil(ended)) << "the request never ended";
+  EXPECT_TRUE(PumpMessagesUntil(ended, kLongestRequestMs)) << "the request never ended";
   // And answering still once it has ended.
   const int answered = probe.Answered();
   EXPECT_TRUE(PumpMessagesUntil([&] { return probe.Answered() >= answered + 2; }));
