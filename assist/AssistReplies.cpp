@@ -13,7 +13,10 @@ TAssistReply ReadAccountReply(const std::wstring& reply, bool needsToken) {
   const JsonValue root = doc.Root();
   if (!root.IsObject() || !root["code"].Exists()) return result;
   if (root.ReadText("code") == L"1") {
-    if (needsToken && !root["token"].Exists()) return result;
+    // A token is text (a number reads as its digits); an empty one, one of
+    // another type or none at all makes no sign-in.
+    const JsonValue token = root["token"];
+    if (needsToken && (!(token.IsString() || token.IsNumber()) || token.AsText().empty())) return result;
     result.outcome = TAssistOutcome::Accepted;
     result.token = root.ReadText("token");
     return result;

@@ -72,9 +72,14 @@ bool TOrvelADReader::Start() {
   std::weak_ptr<TOrvelADReader*> owner = self_;
   worker->OnTerminate = [owner, worker] {
     std::shared_ptr<TOrvelADReader*> self = owner.lock();
-    if (self && *self && worker->Succeeded() && !worker->Reply().empty()) (*self)->ReadDefinition(worker->Reply());
+    if (!self || !*self) return;
+    (*self)->requesting_ = false;
+    if (worker->Succeeded() && !worker->Reply().empty()) (*self)->ReadDefinition(worker->Reply());
   };
-  if (worker->Start()) return true;
+  if (worker->Start()) {
+    requesting_ = true;
+    return true;
+  }
   delete worker;
   return false;
 }

@@ -53,12 +53,15 @@ class TOrvelADReader {
   ItemReady OnItemReady;
   // Picture downloads started and not yet ended.
   int PendingDownloads() const { return pendingDownloads_; }
+  // The definition's request was started and has not ended yet.
+  bool Requesting() const { return requesting_; }
 
  private:
   void PreparePicture(int group, TagOrvelAdInfo& item);
   void PictureArrived(int group, int index, const Bitmap32& picture);
   void Announce(TagOrvelAdInfo& item);
   int pendingDownloads_ = 0;
+  bool requesting_ = false;
   // Shared with the running workers, which may end after the reader.
   std::shared_ptr<TOrvelADReader*> self_;
 };

@@ -16,7 +16,9 @@
 #include "assist/TokenFile.h"
 #include "assist/tests/Pump.h"
 #include "assist/uMain.h"
+#include "platform/http/tests/HostileServer.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "platform/http/tests/ProbedRequest.h"
 #include "platform/tests/win/TempFolder.h"
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
@@ -181,6 +183,31 @@ TEST_F(AidmateMainTest, PollingAsksTheSiteAndForgetsAnExpiredToken) {
   EXPECT_EQ(server_.Requests().size(), 1u);
   main_.reset();
   EXPECT_EQ(StoredToken(), L"");
+}
+
+// Every way the community site can fail the message query: the window
+// answers messages throughout, keeps its token, polls again,
+// and writes assist.ini whole at exit.
+TEST_F(AidmateMainTest, EveryWayTheSiteFailsTheMessageQueryKeepsTheTokenAndPollsOn) {
+  const test::ReplyBodies bodies = {R"({"code":"0","meg":[]})", "<html>busy</html>", R"({"code":[0],"meg":{"0":1}})"};
+  for (const test::HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    test::HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    TAidmateSetup setup;
+    setup.ProgramFolder = program_.Path();
+    setup.InterfaceHost = Root();
+    setup.Site = server.Url("/ask/");
+    ASSERT_TRUE(SaveUserToken(program_.File(L"assist.ini"), L"tok5"));
+    auto window = std::make_unique<TfrmOrvelAidmateMain>(setup);
+    window->browser.OnBeforeNavigate = [](const std::wstring&, bool& cancel) { cancel = true; };
+    window->Show();
+    test::RunProbed(
+        server, window->Handle(), [&] { window->PollTick(); }, [&] { return window->tmrPoll.Enabled(); });
+    EXPECT_EQ(window->Token(), L"tok5");
+    window.reset();
+    EXPECT_EQ(LoadUserToken(program_.File(L"assist.ini")), L"tok5") << "assist.ini read back whole";
+  }
 }
 
 TEST_F(AidmateMainTest, TokenIsWrittenProtectedAtExit) {

@@ -17,6 +17,12 @@ TEST(AssistReplies, SignInAndSignUpReadCodeAsText) {
       {LR"({"code":1,"token":"t-1"})", O::Accepted, O::Accepted, L"t-1", L""},
       {LR"({"code":"1","token":"t-2"})", O::Accepted, O::Accepted, L"t-2", L""},
       {LR"({"code":"1"})", O::Ignored, O::Accepted, L"", L""},  // a sign-in without a token is no sign-in
+      // Nor is one whose token is no text.
+      {LR"({"code":1,"token":{"value":"t-3"}})", O::Ignored, O::Accepted, L"", L""},
+      {LR"({"code":1,"token":["t-3"]})", O::Ignored, O::Accepted, L"", L""},
+      {LR"({"code":1,"token":null})", O::Ignored, O::Accepted, L"", L""},
+      {LR"({"code":1,"token":""})", O::Ignored, O::Accepted, L"", L""},
+      {LR"({"code":1,"token":4711})", O::Accepted, O::Accepted, L"4711", L""},
       {LR"({"code":0,"meg":"Wrong \u00e9 password & name"})", O::Refused, O::Refused, L"",
        L"Wrong \u00e9 password & name"},
       {LR"({"code":"2","meg":"Taken"})", O::Refused, O::Refused, L"", L"Taken"},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "assist/uLogin.h"
 #include "assist/uMain.h"
 #include "assist/uRegister.h"
+#include "platform/http/tests/HostileServer.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "platform/http/tests/ProbedRequest.h"
 #include "platform/tests/win/TempFolder.h"
 #include "platform/win/Handles.h"
 #include "platform/win/WorkerThread.h"
@@ -227,6 +230,73 @@ TEST_F(SignInDialogsTest, EmptyRegistrationIsSentAndItsRefusalShown) {
   EXPECT_EQ(messages_[0].text, L"Please enter a user name.");
   ASSERT_EQ(server_.Requests().size(), 1u);
   EXPECT_EQ(BodyOf(server_.Requests()[0]), "username=&email=&password=");
+}
+
+// Every way the interface host can fail a sign-in or a sign-up: the dialog
+// answers messages throughout, stays open and signed out with its button
+// back, and tells the user only what a refusal says.
+TEST_F(SignInDialogsTest, EveryWayTheServerFailsLeavesTheDialogOpenAndSignedOut) {
+  const test::ReplyBodies signIn = {R"({"code":1,"token":"T-1"})", "<html>busy</html>",
+                                    R"({"code":1,"token":{"value":"T-1"}})"};
+  const test::ReplyBodies signUp = {R"({"code":1})", "<html>busy</html>", R"({"code":[1],"meg":7})"};
+  for (const test::HostileCase& c : test::HostileCases()) {
+    for (const bool registering : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (registering ? ", sign-up" : ", sign-in"));
+      messages_.clear();
+      test::HostileServer server(c.kind, registering ? signUp : signIn);
+      ASSERT_TRUE(server.Listening());
+      std::unique_ptr<TFrmReg> reg;
+      std::unique_ptr<TFrmLogin> login;
+      TAssistDialog* dialog = nullptr;
+      std::function<void()> send;
+      std::function<bool()> waiting;
+      std::function<bool()> buttonBack;
+      if (registering) {
+        reg = std::make_unique<TFrmReg>(server.Url("/assist/"));
+        TFrmReg* r = reg.get();
+        send = [r] {
+          r->edtemail.SetText(L"mail@x.org");
+          r->edtname.SetText(L"Ann B");
+          r->edtpwd.SetText(L"pw");
+          r->btnregClick();
+        };
+        waiting = [r] { return r->Waiting(); };
+        buttonBack = [r] { return r->btnreg.Enabled(); };
+        dialog = r;
+      } else {
+        login = std::make_unique<TFrmLogin>(server.Url("/assist/"));
+        TFrmLogin* l = login.get();
+        send = [l] {
+          l->edtname.SetText(L"me");
+          l->edtpwd.SetText(L"pw");
+          l->btnloginClick();
+        };
+        waiting = [l] { return l->Waiting(); };
+        buttonBack = [l] { return l->btnlogin.Enabled(); };
+        dialog = l;
+      }
+      Record(*dialog);
+      bool stayedOpen = false, enabled = false;
+      dialog->OnShown = [&](TAssistDialog& shown) {
+        test::RunProbed(server, shown.Handle(), send, [&] { return !waiting(); });
+        stayedOpen = shown.ModalResult == mrNone;
+        enabled = buttonBack();
+        if (stayedOpen) shown.Close();
+      };
+      dialog->Execute(nullptr);
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_TRUE(enabled);
+      const bool signedIn = registering ? reg->SignedIn : login->SignedIn;
+      const std::wstring token = registering ? reg->Token : login->Token;
+      EXPECT_FALSE(signedIn);
+      EXPECT_EQ(token, L"");
+      // Only a sign-up refused in its own words says so.
+      const bool refusal = registering && c.kind == test::Misbehaviour::WrongTypes;
+      EXPECT_EQ(messages_.size(), refusal ? 1u : 0u);
+      // A sign-up that failed is not followed by a sign-in.
+      EXPECT_LE(server.RequestCount(), 1u);
+    }
+  }
 }
 
 // The flows, with the real main window as the one that asked.

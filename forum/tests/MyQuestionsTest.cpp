@@ -1,4 +1,6 @@
 // My questions and "Tip.ini" through the real profile functions under Wine.
+#include <winsock2.h>
+
 #include "forum/MyQuestions.h"
 
 #include <windows.h>
@@ -6,6 +8,10 @@
 
 
 #include "forum/TipDate.h"
+#include "forum/uChekAssist.h"
+#include "platform/http/tests/HostileServer.h"
+#include "platform/http/tests/ProbedRequest.h"
+#include "platform/win/WorkerThread.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/TextFile.h"
 
@@ -279,6 +285,57 @@ TEST_F(MyQuestionsTest, BrokenMessagesAddNothingButMayLightTheButton) {
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"HTTP://ASK.example/topic/5?token=tok");
   odd.TipUrl = L"https://elsewhere.example/x";
   EXPECT_EQ(q.AddressToOpen(odd, L"tok"), L"https://elsewhere.example/x");
+}
+
+// The main program's message query against every way the assistance
+// interface can fail it, its reply taken as the main window takes it: the
+// window answers throughout, the list keeps its questions and its earlier
+// assistance entry, the button stays dark, and Tip.ini reads back the same.
+TEST_F(MyQuestionsTest, EveryWayTheMessageQueryFailsLeavesTheListAsItWas) {
+  const std::string messages =
+      R"({"code":1,"meg":[{"topic_title":"New","topic_url":"http://ask.example/topic/4","topic_create_date":)"
+      R"("2026-02-01 10:00:00","topic_id":4},{"topic_title":"Newer","topic_url":"http://ask.example/topic/5",)"
+      R"("topic_create_date":"2026-02-02 10:00:00","topic_id":5}]})";
+  const test::ReplyBodies bodies = {messages, "<html>busy</html>", R"({"code":[1],"meg":{"topic_id":"4"}})"};
+  {
+    MyQuestions before(forum_, kSite);
+    before.AddQuestion(L"Forum question", 9);
+    ASSERT_TRUE(before.ApplyAssistMessages(
+        LR"({"code":1,"meg":[{"topic_title":"Old","topic_url":"http://ask.example/topic/1","topic_create_date":"2026-01-01 10:00:00","topic_id":1}]})"));
+    ASSERT_TRUE(before.SaveQuestions(folder_));
+  }
+  const std::wstring saved = FileText();
+  ASSERT_TRUE(UiThread::Attach());
+  // The main window, as far as its messages go.
+  HWND window = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  for (const test::HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    test::HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    MyQuestions q(forum_, kSite);
+    q.LoadQuestions(folder_);
+    bool arrived = false;
+    test::RunProbed(
+        server, window,
+        [&] {
+          auto* query = new TGetAssist(server.Url("/assist/"), L"tok");
+          query->OnTerminate = [&, query] {
+            if (!query->Reply().empty()) q.ApplyAssistMessages(query->Reply());
+            arrived = true;
+          };
+          ASSERT_TRUE(query->Start());
+        },
+        [&] { return arrived; });
+    EXPECT_FALSE(q.AnswersWaiting());
+    ASSERT_EQ(q.Items().size(), 2u);
+    EXPECT_EQ(q.Items()[1]->Title, L"Old");
+    ASSERT_TRUE(q.SaveQuestions(folder_));
+    EXPECT_EQ(FileText(), saved);
+  }
+  DestroyWindow(window);
+  UiThread::Detach();
 }
 
 TEST_F(MyQuestionsTest, TakesTheRepliesTheServiceFoundOnceAndKeepsThemInTheFile) {

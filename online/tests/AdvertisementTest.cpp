@@ -17,7 +17,9 @@
 #include "online/AdImage.h"
 #include "online/UAd.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/http/tests/HostileServer.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "platform/http/tests/ProbedRequest.h"
 #include "platform/tests/win/TempFolder.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/OpenAddress.h"
@@ -27,6 +29,8 @@ namespace omk {
 namespace {
 
 using test::LocalHttpServer;
+using test::HostileCase;
+using test::HostileServer;
 using test::OkReplyBytes;
 
 template <typename Done>
@@ -285,6 +289,58 @@ TEST_F(Advertisement, HostileRepliesLeaveTheWindowAnsweringAndNothingWrittenHalf
   EXPECT_EQ(count(L"the reply is longer than"), 1);
   EXPECT_EQ(count(L"lacks a member"), 1);
   EXPECT_EQ(count(L"not a PNG picture"), 2);
+}
+
+TEST_F(Advertisement, EveryWayTheScriptFailsShowsNothingAndKeepsNothing) {
+  // A good definition whose item needs no picture, and one with every member
+  // of the wrong type.
+  const std::string good =
+      R"({"msg":1,"adcheckurl":"http://ad.test/ad/ad1.php","adid":"home","adlang":"English","adver":"7",)"
+      R"("adrefresh":3600,"adgroup":[{"kind":0,"page":0,"adinfo":[{"align":5,"frame":0,"title":"hello",)"
+      R"("tips":"","link":"","fontcolor":"","fontcolorover":"","fontname":"Tahoma","fontsize":9,"interval":0,)"
+      R"("life":0,"rect":{"left":0,"top":0,"right":200,"bottom":20}}]}]})";
+  const std::string wrongTypes =
+      R"({"msg":1,"adcheckurl":7,"adid":[],"adlang":{},"adver":7.5,"adrefresh":"daily",)"
+      R"("adgroup":[{"kind":"0","page":null,"adinfo":[{"align":"5","frame":[],"title":1,"tips":{},)"
+      R"("link":2,"fontcolor":3,"fontcolorover":4,"fontname":5,"fontsize":"9","interval":"0","life":"0",)"
+      R"("rect":"0,0,200,20"}]}]})";
+  const test::ReplyBodies bodies = {good, "this is not JSON", wrongTypes};
+  for (const HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    TForm window(L"FrmCallerTest");  // the window the request is made for
+    window.Show();
+    TOrvelADReader& reader = NewReader(server.Url("/adhost"));
+    test::RunProbed(server, window.Handle(), [&] { ASSERT_TRUE(reader.Start()); }, [&] { return !reader.Requesting(); });
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(Files(), std::vector<std::wstring>{});
+  }
+}
+
+TEST_F(Advertisement, EveryWayAPictureFailsItIsNeitherShownNorKept) {
+  TempFolder scratch;
+  const std::string png = PngBytes(scratch);
+  ASSERT_FALSE(png.empty());
+  const test::ReplyBodies bodies = {png, "<html>surely a picture</html>",
+                                    std::string("\x89PNG\r\n\x1a\n", 8) + R"({"width":"24","height":[12]})"};
+  for (const HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    TForm window(L"FrmCallerTest");  // the window the request is made for
+    window.Show();
+    TOrvelADReader& reader = NewReader(L"http://127.0.0.1:9");
+    test::RunProbed(
+        server, window.Handle(),
+        [&] {
+          reader.ReadDefinition(Wide(DefinitionJson(4, ItemJson("pictured", 0, Narrow(server.Url("/img/a.png"))))));
+          EXPECT_EQ(reader.PendingDownloads(), 1);
+        },
+        [&] { return reader.PendingDownloads() == 0; });
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(Files(), std::vector<std::wstring>{});
+  }
 }
 
 TEST(AdvertisementArea, OpensOnlyWebLinksAndTellsScreenReadersItsTitle) {

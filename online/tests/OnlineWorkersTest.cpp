@@ -12,12 +12,17 @@
 #include "controls/Form.h"
 #include "online/TCheckUpdate.h"
 #include "online/TGetNews.h"
+#include "online/NewsReply.h"
+#include "platform/http/tests/HostileServer.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "platform/http/tests/ProbedRequest.h"
 
 namespace omk {
 namespace {
 
 using test::LocalHttpServer;
+using test::HostileCase;
+using test::HostileServer;
 using test::OkReplyBytes;
 
 template <typename Done>
@@ -123,6 +128,59 @@ TEST_F(OnlineWorkers, NewsQueryHandsOverPageSizeAndMessage) {
   EXPECT_EQ(news->height, 180);
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].rfind("GET /web/news/mendkitnews.htm HTTP/1.1\r\n", 0), 0u);
+}
+
+// Each misbehaviour of the web site, the window answering meanwhile.
+TEST_F(OnlineWorkers, EveryWayTheServerFailsTheUpdateCheckOffersNoNewerBuild) {
+  const test::ReplyBodies bodies = {"[VerInfo]\r\nBuild=66\r\nNewGetUrl=http://dl.example.test/new.html\r\n",
+                                    "<html><body>Not an INI document</body></html>",
+                                    "[VerInfo]\r\nBuild=latest\r\nNewGetUrl=\r\n"};
+  for (const HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    TForm window(L"FrmCallerTest");  // the window the request is made for
+    window.Show();
+    std::optional<std::pair<int, std::wstring>> result;
+    test::RunProbed(
+        server, window.Handle(),
+        [&] {
+          auto* worker = new TCheckUpdate(server.Url("/web/update/mendkitverinfo.htm"), 65, L"http://www.example.test");
+          worker->OnCheckDone = [&result](int build, const std::wstring& page) { result.emplace(build, page); };
+          ASSERT_TRUE(worker->Start());
+        },
+        [&] { return result.has_value(); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_LE(result->first, 65);
+    EXPECT_EQ(result->second, L"http://www.example.test/download.html");
+  }
+}
+
+TEST_F(OnlineWorkers, EveryWayTheServerFailsTheNewsQueryFindsNoNewsToShow) {
+  const test::ReplyBodies bodies = {
+      "[Msg]\r\nMsgID=12\r\nUrl=http://n.example.test/12.html\r\nFormWidth=320\r\nFormHeight=180\r\n",
+      "<html><body>Not an INI document</body></html>",
+      "[Msg]\r\nMsgID=twelve\r\nUrl=12\r\nFormWidth=wide\r\nFormHeight=-5\r\n"};
+  for (const HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    TForm window(L"FrmCallerTest");  // the window the request is made for
+    window.Show();
+    std::optional<NewsReply> news;
+    test::RunProbed(
+        server, window.Handle(),
+        [&] {
+          auto* worker = new TGetNews(server.Url("/web/news/mendkitnews.htm"), L"http://www.example.test");
+          worker->OnNewsDone = [&news](const NewsReply& reply) { news = reply; };
+          ASSERT_TRUE(worker->Start());
+        },
+        [&] { return news.has_value(); });
+    ASSERT_TRUE(news.has_value());
+    EXPECT_FALSE(IsNewsToShow(*news, 0));
+    EXPECT_EQ(news->width, 0);
+    EXPECT_EQ(news->height, 0);
+  }
 }
 
 }  // namespace

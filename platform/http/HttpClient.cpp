@@ -216,7 +216,27 @@ void LogFailedRequest(const wchar_t* method, const std::wstring& url, const Http
   LogDiagnostic(std::wstring(L"HTTP ") + method + L" " + url, cause);
 }
 
-HttpResult GetOnce(const std::wstring& url, const GetOptions& options, std::wstring* cause) {
+// A GET follows at most this many redirects: a loop fails at the next one
+// instead of running until its deadline (this WinINet follows one for ever).
+constexpr int kGetRedirectLimit = 10;
+
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a Location header names, resolved against the address asked
+// for; empty when it cannot be.
+std::wstring ResolvedLocation(const std::wstring& base, const std::wstring& location) {
+  DWORD length = INTERNET_MAX_URL_LENGTH;
+  std::wstring resolved(length, L'\0');
+  if (!InternetCombineUrlW(base.c_str(), location.c_str(), resolved.data(), &length, ICU_NO_ENCODE)) return {};
+  resolved.resize(length);
+  return resolved;
+}
+
+// One GET, redirects not followed: a redirect fails and sets movedTo to
+// where it points.
+HttpResult GetOnce(const std::wstring& url, const GetOptions& options, std::wstring* cause, std::wstring* movedTo) {
   HttpResult result;
   result.failed = true;
   UrlParts parts;
@@ -234,7 +254,7 @@ HttpResult GetOnce(const std::wstring& url, const GetOptions& options, std::wstr
                                                    nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return result;
   SetTimeouts(connection.Get(), options.readTimeoutMs);
-  DWORD flags = 0;
+  DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (options.reload) flags |= INTERNET_FLAG_RELOAD;
   if (options.noCacheWrite) flags |= INTERNET_FLAG_NO_CACHE_WRITE;
   if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
@@ -258,6 +278,14 @@ HttpResult GetOnce(const std::wstring& url, const GetOptions& options, std::wstr
   if (!IsHttpReply(request.Get())) {
     *cause = L"no HTTP reply (nothing, or no status line)";
     return result;
+  }
+  if (IsRedirectStatus(result.status)) {
+    const std::wstring location = TextHeader(request.Get(), HTTP_QUERY_LOCATION);
+    if (!location.empty()) {
+      *movedTo = ResolvedLocation(url, location);
+      if (movedTo->empty()) *cause = L"moved to an address that cannot be read: " + location;
+      return result;
+    }
   }
   const bool read = ReadBody(request.Get(), options.blockLength, options.maxBodyLength, result.body, cause);
   if (passed() || !read || result.status >= 400) {
@@ -297,8 +325,27 @@ BoundedOutcome RunBounded(DWORD readTimeoutMs, std::function<HttpResult(std::wst
 }  // namespace
 
 HttpResult HttpGet(const std::wstring& url, const GetOptions& options) {
-  BoundedOutcome outcome =
-      RunBounded(options.readTimeoutMs, [url, options](std::wstring* cause) { return GetOnce(url, options, cause); });
+  BoundedOutcome outcome = RunBounded(options.readTimeoutMs, [url, options](std::wstring* cause) {
+    std::wstring address = url;
+    for (int followed = 0;; ++followed) {
+      std::wstring movedTo;
+      HttpResult result = GetOnce(address, options, cause, &movedTo);
+      if (movedTo.empty()) return result;
+      UrlParts from, to;
+      if (followed == kGetRedirectLimit) {
+        *cause = L"more than " + std::to_wstring(kGetRedirectLimit) + L" redirects, the last to " + movedTo;
+      } else if (!CrackHttpUrl(movedTo, to)) {
+        *cause = L"moved to " + movedTo + L", which is no http or https address";
+      } else if (CrackHttpUrl(address, from) && from.scheme == INTERNET_SCHEME_HTTPS &&
+                 to.scheme != INTERNET_SCHEME_HTTPS) {
+        *cause = L"moved from https to " + movedTo + L", where it is not followed";
+      } else {
+        address = std::move(movedTo);
+        continue;
+      }
+      return result;
+    }
+  });
   if (outcome.result.failed) LogFailedRequest(L"GET", url, outcome.result, outcome.error, outcome.cause);
   return std::move(outcome.result);
 }

@@ -56,7 +56,9 @@ GetOptions PictureGetOptions();
 // 1024 bytes.
 GetOptions DirectGetOptions(std::wstring agent);
 
-// GET of an http or https address. Follows redirects. On failure the body is
+// GET of an http or https address. Follows up to 10 redirects (301, 302,
+// 303, 307, 308; never from https to plain http): one more fails, so a loop
+// ends at once. On failure the body is
 // empty: a reply that could not be read completely is no reply, and neither is
 // the page of an HTTP error status (400 and above).
 HttpResult HttpGet(const std::wstring& url, const GetOptions& options);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/tests/HostileServer.h"
 #include "platform/http/tests/LocalHttpServer.h"
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
@@ -38,7 +39,9 @@ std::wstring TempFolder(const wchar_t* name) {
 }
 
 std::string ReadBytes(const std::wstring& path) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  // Shared for writing too: the service may hold its log open.
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return "";
   std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
   DWORD read = 0;
@@ -95,8 +98,7 @@ class ServiceLifecycle : public testing::Test {
     ASSERT_TRUE(CopyFileW(FromLinux(OMK_NOTIFIER_EXE).c_str(), (*program_folder_ + L"Tipflare.exe").c_str(), FALSE));
     server_ = new test::LocalHttpServer();
     ASSERT_TRUE(server_->Listening());
-    ProfileIni servers(*program_folder_ + L"Servers.ini");
-    servers.WriteString(L"Addresses", L"HelpForum", L"http://127.0.0.1:" + std::to_wstring(server_->Port()));
+    PointAt(L"http://127.0.0.1:" + std::to_wstring(server_->Port()));
     // A service left registered by an earlier run or by devserver/add-reply.sh goes first.
     RunProgram(*exe_, L"/uninstall /silent");
     ASSERT_EQ(RunProgram(*exe_, L"/install /silent"), 0u);
@@ -128,7 +130,10 @@ class ServiceLifecycle : public testing::Test {
     ASSERT_TRUE(service_.Valid());
   }
 
-  void TearDown() override {
+  void TearDown() override { Stop(); }
+
+  // Stops the service and checks that its process ended normally.
+  void Stop() {
     SERVICE_STATUS status = {};
     ControlService(service_.Get(), SERVICE_CONTROL_STOP, &status);
     // Wine does not report a service stopped whose process has died.
@@ -138,6 +143,12 @@ class ServiceLifecycle : public testing::Test {
     DWORD code = 0;
     GetExitCodeProcess(process_.Get(), &code);
     EXPECT_EQ(code, 0u) << "the service process crashed or ended through std::terminate";
+    process_.Reset(nullptr);
+  }
+
+  static void PointAt(const std::wstring& forumBase) {
+    ProfileIni servers(*program_folder_ + L"Servers.ini");
+    servers.WriteString(L"Addresses", L"HelpForum", forumBase);
   }
 
   static void SetDataPath(const std::wstring& folder) {
@@ -319,6 +330,48 @@ TEST_F(ServiceLifecycle, ChecksGoOnThroughFailuresUntilTheRepliesCome) {
   ASSERT_TRUE(WaitUntil([&] { return State() == SERVICE_STOPPED; }));
   EXPECT_EQ(ReadBytes(*data_folder_ + L"TmpNewTips.txt"), "102=1\r\n");
   EXPECT_GE(RequestsSinceSetUp(), 6u);
+}
+
+// Every way the forum can fail the topic check: the checks go on (a refused
+// one leaves its line in the service's log), no new replies are written for
+// the notifier, Tip.ini is left as it was, and the service stops when told,
+// its process ending normally.
+TEST_F(ServiceLifecycle, EveryWayTheForumFailsTheChecksGoOnAndNothingIsWritten) {
+  const test::ReplyBodies bodies = {kNewReplyForSecond, "<html>Forum is down</html>",
+                                    R"({"msg":"get_topic_info_complete","topics":[{"id":"102","posts":[1]},)"
+                                    R"({"id":{"n":101},"posts":"2"}]})"};
+  const std::wstring log = *program_folder_ + L"OrvelMendkitChcker.log";
+  for (const test::HostileCase& c : test::HostileCases()) {
+    SCOPED_TRACE(c.name);
+    WriteTwoQuestions();
+    const std::string tips = ReadBytes(*data_folder_ + L"Tip.ini");
+    test::HostileServer server(c.kind, bodies);
+    ASSERT_TRUE(server.Listening());
+    PointAt(server.Url(""));
+    DeleteFileW(log.c_str());
+    ASSERT_TRUE(Start());
+    if (c.kind == test::Misbehaviour::Refused) {
+      const std::string address = [&] {
+        const std::wstring url = server.Url("/");
+        return std::string(url.begin(), url.end());
+      }();
+      auto refusals = [&] {
+        const std::string text = ReadBytes(log);
+        size_t count = 0;
+        for (size_t at = text.find(address); at != std::string::npos; at = text.find(address, at + 1)) ++count;
+        return count;
+      };
+      EXPECT_TRUE(WaitUntil([&] { return refusals() >= 2; })) << ReadBytes(log);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return server.RequestCount() >= 2; }));
+    }
+    EXPECT_TRUE(Running());
+    EXPECT_FALSE(FileExists(*data_folder_ + L"TmpNewTips.txt"));
+    EXPECT_EQ(ReadBytes(*data_folder_ + L"Tip.ini"), tips);
+    Stop();
+    server.HangUp();
+  }
+  PointAt(L"http://127.0.0.1:" + std::to_wstring(server_->Port()));
 }
 
 TEST_F(ServiceLifecycle, WithoutQuestionsNothingIsSentUntilTheFileHasSome) {

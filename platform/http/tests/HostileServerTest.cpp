@@ -95,9 +95,14 @@ TEST(HostileServer, RepliesWithinTheLimitStillArrive) {
   ASSERT_TRUE(server.Listening());
   const std::string body(kDocumentReplyLimit, 'y');
   server.SetOkReply(body);
-  for (const Call& call : kCalls) {
-    SCOPED_TRACE(call.name);
-    const HttpResult result = call.send(server.Url("/x"));
+  // Time enough to read the limit in the documents' 1 KB blocks on a busy
+  // machine: what is tested here is the limit, not the deadline.
+  GetOptions get = DocumentGetOptions();
+  get.readTimeoutMs = 20000;
+  PostOptions post;
+  post.readTimeoutMs = 20000;
+  const HttpResult results[] = {HttpGet(server.Url("/x"), get), HttpPost(server.Url("/x"), {{L"a", L"1"}}, post)};
+  for (const HttpResult& result : results) {
     EXPECT_FALSE(result.failed);
     EXPECT_EQ(result.body.size(), body.size());
   }
@@ -110,14 +115,33 @@ TEST(HostileServer, RepliesWithinTheLimitStillArrive) {
   EXPECT_EQ(chunked.body, "abcde");
 }
 
-TEST(HostileServer, GetRedirectLoopsEnd) {
-  LocalHttpServer server;
-  ASSERT_TRUE(server.Listening());
-  const std::string self = "http://127.0.0.1:" + std::to_string(server.Port()) + "/loop";
-  server.SetReply(Head("302 Found", "Location: " + self + "\r\nContent-Length: 0\r\n"));
+TEST(HostileServer, GetRedirectLoopsEndAtTheLimitAndRedirectsWithinItArrive) {
   GetOptions o = DocumentGetOptions();
-  o.readTimeoutMs = 2000;
-  EXPECT_TRUE(HttpGet(server.Url("/loop"), o).failed);
+  o.readTimeoutMs = 30000;  // the loop ends at its limit, long before this
+  {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    const std::string self = "http://127.0.0.1:" + std::to_string(server.Port()) + "/loop";
+    server.SetReply(Head("302 Found", "Location: " + self + "\r\nContent-Length: 0\r\n"));
+    const HttpResult looped = HttpGet(server.Url("/loop"), o);
+    EXPECT_TRUE(looped.failed);
+    EXPECT_TRUE(looped.body.empty());
+    EXPECT_EQ(server.Connections(), 11u) << "the first request and ten redirects";
+  }
+  // Each followed status, absolute and relative, to the end of a chain.
+  for (const char* status : {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect",
+                             "308 Permanent Redirect"}) {
+    SCOPED_TRACE(status);
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    const std::string absolute = "http://127.0.0.1:" + std::to_string(server.Port()) + "/b";
+    server.QueueReplies({Head(status, "Location: " + absolute + "\r\nContent-Length: 0\r\n"),
+                         Head(status, "Location: /c?x=1\r\nContent-Length: 0\r\n")});
+    server.SetEchoTargetReply();
+    const HttpResult moved = HttpGet(server.Url("/a"), o);
+    EXPECT_FALSE(moved.failed);
+    EXPECT_EQ(moved.body, "/c?x=1");
+  }
 }
 
 // The diagnostic log's lines for the time of a test.

@@ -104,6 +104,7 @@ void LocalHttpServer::SetReply(std::string raw) {
   echo_ = false;
   trickleMs_ = 0;
   endless_ = false;
+  reset_ = false;
 }
 
 void LocalHttpServer::SetTricklingReply(std::string raw, DWORD intervalMs) {
@@ -116,6 +117,17 @@ void LocalHttpServer::SetEndlessReply(std::string head) {
   SetReply(std::move(head));
   std::lock_guard<std::mutex> lock(mutex_);
   endless_ = true;
+}
+
+void LocalHttpServer::SetResettingReply(std::string raw) {
+  SetReply(std::move(raw));
+  std::lock_guard<std::mutex> lock(mutex_);
+  reset_ = true;
+}
+
+void LocalHttpServer::CloseListenerAfter(size_t connections) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  acceptLimit_ = connections;
 }
 
 void LocalHttpServer::SetOkReply(const std::string& body) { SetReply(OkReply(body)); }
@@ -137,6 +149,7 @@ void LocalHttpServer::SetEchoTargetReply() {
   stall_ = false;
   trickleMs_ = 0;
   endless_ = false;
+  reset_ = false;
 }
 
 size_t LocalHttpServer::Connections() const {
@@ -150,7 +163,7 @@ std::vector<std::string> LocalHttpServer::Requests() const {
 }
 
 void LocalHttpServer::AcceptLoop() {
-  while (!stopping_) {
+  while (!stopping_ && listener_ != INVALID_SOCKET) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(listener_, &readable);
@@ -162,6 +175,10 @@ void LocalHttpServer::AcceptLoop() {
     ++connections_;
     open_.push_back(client);
     clients_.emplace_back([this, client] { Serve(client); });
+    if (acceptLimit_ != 0 && connections_ >= acceptLimit_) {
+      closesocket(listener_);
+      listener_ = INVALID_SOCKET;
+    }
   }
 }
 
@@ -171,6 +188,7 @@ void LocalHttpServer::Serve(SOCKET client) {
   bool stall = false;
   DWORD trickleMs = 0;
   bool endless = false;
+  bool reset = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
@@ -178,12 +196,18 @@ void LocalHttpServer::Serve(SOCKET client) {
     stall = stall_;
     trickleMs = trickleMs_;
     endless = endless_;
-    if (!queued_.empty()) {
+    reset = reset_;
+    const bool queued = !queued_.empty();
+    if (queued) {
+      // A queued reply goes out whole and plain, whatever the others do.
       reply = queued_.front();
       queued_.pop_front();
       stall = false;
+      trickleMs = 0;
+      endless = false;
+      reset = false;
     }
-    if (echo_) {
+    if (echo_ && !queued) {
       const size_t start = request.find(' ');
       const size_t end = request.find(' ', start + 1);
       reply = OkReply(start == std::string::npos || end == std::string::npos
@@ -205,7 +229,13 @@ void LocalHttpServer::Serve(SOCKET client) {
     }
   }
   if (stall) WaitForSingleObject(stopEvent_, INFINITE);
-  shutdown(client, SD_SEND);
+  if (reset) {
+    // A linger of no time makes the close a reset.
+    linger abort = {1, 0};
+    setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof(abort));
+  } else {
+    shutdown(client, SD_SEND);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     open_.erase(std::find(open_.begin(), open_.end(), client));

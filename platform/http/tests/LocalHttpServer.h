@@ -42,6 +42,12 @@ class LocalHttpServer {
   void SetTricklingReply(std::string raw, DWORD intervalMs);
   // Sends head and then filler bytes for as long as the client reads them.
   void SetEndlessReply(std::string head);
+  // Sends raw (possibly nothing) and then resets the connection (RST)
+  // instead of closing it.
+  void SetResettingReply(std::string raw);
+  // Stops listening once this many connections (one or more) were
+  // accepted: later ones are refused.
+  void CloseListenerAfter(size_t connections);
 
   std::vector<std::string> Requests() const;
   // Connections accepted so far, also those that never sent a whole request.
@@ -67,6 +73,8 @@ class LocalHttpServer {
   bool echo_ = false;
   DWORD trickleMs_ = 0;
   bool endless_ = false;
+  bool reset_ = false;
+  size_t acceptLimit_ = 0;  // 0: no limit
 };
 
 // A complete 200 reply with Content-Length and this body.
