@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Installs and uninstalls the product under Wine the way users do, silently,
+# and looks from outside at what each step leaves: the program folder, the
+# registry record, the entry in "Add or remove programs", the reply-check
+# service and its process, the shortcuts. After every uninstall the prefix
+# holds exactly what it held before the first install, but for the user's
+# data folder, which a silent uninstall keeps.
+#   install_cycle.sh SETUP_EXE OLDER_SETUP_EXE STAGE_DIR VERSION_TEXT OLDER_VERSION_TEXT
+# Runs in the test run's prefix (WINEPREFIX, as scripts/wine-env.sh sets it).
+set -euo pipefail
+setup="$1"
+older_setup="$2"
+stage="$3"
+version="$4"
+older_version="$5"
+
+# Shortcuts stay inside the prefix: no menu entries on the Linux desktop.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
+drive_c="$WINEPREFIX/drive_c"
+program_folder="$drive_c/Program Files (x86)/Orvel Mendkit"
+start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvel Mendkit"
+desktop_link="$drive_c/users/Public/Desktop/Orvel Mendkit.lnk"
+product_key='HKLM\Software\Wow6432Node\Orvelsoft\OrvelMendkit'
+uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\OrvelMendkit'
+service_key='HKLM\System\CurrentControlSet\Services\OrvelMendkitTip'
+appdata_win="$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')"
+data_folder="$(winepath -u "$appdata_win" 2>/dev/null)/Orvel Mendkit"
+
+step_name=""
+steps=0
+step() {
+  step_name="$*"
+  steps=$((steps + 1))
+  echo "== $step_name"
+}
+fail() {
+  echo "install-cycle: FAILED in \"$step_name\": $*" >&2
+  exit 1
+}
+trap 'fail "a command failed (line $LINENO)"' ERR
+
+# A registry value's data, empty when the key or value is missing.
+reg_value() {
+  wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p" || true
+}
+reg_key_exists() { wine reg query "$1" </dev/null >/dev/null 2>&1; }
+
+# Processes of this prefix whose command line holds TEXT.
+prefix_processes() {
+  local pid
+  for pid in $(pgrep -f -- "$1" || true); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "$pid"; fi
+  done
+}
+service_process_running() {
+  prefix_processes 'OrvelMendkitChcker.exe' | while read -r pid; do
+    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF 'Program Files (x86)\Orvel Mendkit\' && echo "$pid"
+  done | grep -q .
+}
+service_process_ended() { ! service_process_running; }
+# Waits up to 30 s for the command to succeed.
+wait_for() {
+  local i
+  for i in $(seq 1 150); do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# What an install may change, listed: files of the program folders, shared
+# shortcut folders and tasks; the services; our registry records.
+snapshot() {
+  (cd "$drive_c" && find "Program Files" "Program Files (x86)" ProgramData users/Public/Desktop \
+    windows/system32/Tasks 2>/dev/null | sort)
+  for key in 'HKLM\System\CurrentControlSet\Services' 'HKLM\Software\Wow6432Node\Orvelsoft' \
+             'HKLM\Software\Orvelsoft' 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
+    echo "[$key]"
+    wine reg query "$key" /s </dev/null 2>/dev/null | tr -d '\r' || true
+  done
+}
+
+install() {
+  local code=0
+  wine "$(winepath -w "$1")" /S </dev/null || code=$?
+  [ "$code" -eq 0 ] || fail "the installer $1 ended with $code"
+}
+
+uninstall_done() {
+  ! reg_key_exists "$uninstall_key" && [ ! -e "$program_folder" ] && [ -z "$(prefix_processes 'Un_[A-Z]\.exe')" ]
+}
+uninstall() {
+  local uninstaller="$program_folder/Uninstall.exe"
+  [ -f "$uninstaller" ] || fail "no uninstaller in the program folder"
+  # The uninstaller runs on from a copy of itself, so that it can delete
+  # itself: wait for that copy to finish its work.
+  wine "$(winepath -w "$uninstaller")" /S </dev/null || fail "the uninstaller did not start"
+  wait_for uninstall_done || fail "the uninstaller did not finish within 30 s"
+}
+
+expect_installed() {
+  local want_version="$1" f
+  for f in "$stage"/*.exe; do
+    cmp -s "$f" "$program_folder/$(basename "$f")" || fail "$(basename "$f") is not the staged program"
+  done
+  diff -r "$stage/Languages" "$program_folder/Languages" >/dev/null || fail "Languages differ from the staged ones"
+  diff -r "$stage/issues" "$program_folder/issues" >/dev/null || fail "issues differ from the staged ones"
+  for f in Servers.ini assist.ini; do
+    [ ! -e "$program_folder/$f" ] || fail "$f of the staged folder was installed"
+  done
+  [ -f "$program_folder/Uninstall.exe" ] || fail "no uninstaller"
+
+  [ "$(reg_value "$product_key" 'Data Path')" = "$appdata_win\\Orvel Mendkit\\" ] ||
+    fail "Data Path is \"$(reg_value "$product_key" 'Data Path')\""
+  [ "$(reg_value "$product_key" 'Install Path')" = 'C:\Program Files (x86)\Orvel Mendkit' ] || fail "Install Path"
+
+  [ "$(reg_value "$uninstall_key" DisplayName)" = "Orvel Mendkit" ] || fail "Add/Remove: DisplayName"
+  [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$want_version" ] ||
+    fail "Add/Remove: DisplayVersion is \"$(reg_value "$uninstall_key" DisplayVersion)\", not $want_version"
+  [ "$(reg_value "$uninstall_key" Publisher)" = "Orvelsoft" ] || fail "Add/Remove: Publisher"
+  [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files (x86)\Orvel Mendkit\OrvelMendkit.exe,0' ] ||
+    fail "Add/Remove: DisplayIcon"
+  [ "$(reg_value "$uninstall_key" UninstallString)" = '"C:\Program Files (x86)\Orvel Mendkit\Uninstall.exe"' ] ||
+    fail "Add/Remove: UninstallString"
+  local size
+  size="$(reg_value "$uninstall_key" EstimatedSize)"
+  [ $((size)) -gt 1000 ] || fail "Add/Remove: EstimatedSize is \"$size\" KB"
+
+  [ "$(reg_value "$service_key" ImagePath)" = '"C:\Program Files (x86)\Orvel Mendkit\OrvelMendkitChcker.exe"' ] ||
+    fail "the service runs \"$(reg_value "$service_key" ImagePath)\""
+  [ "$(reg_value "$service_key" Start)" = 0x2 ] || fail "the service does not start automatically"
+  wait_for service_process_running || fail "the reply-check service is not running"
+
+  [ -f "$start_menu/Orvel Mendkit.lnk" ] || fail "no Start-menu shortcut"
+  [ -f "$desktop_link" ] || fail "no desktop shortcut"
+}
+
+expect_removed() {
+  [ ! -e "$program_folder" ] || fail "the program folder is still there: $(ls "$program_folder")"
+  [ ! -e "$start_menu" ] || fail "the Start-menu folder is still there"
+  [ ! -e "$desktop_link" ] || fail "the desktop shortcut is still there"
+  ! reg_key_exists "$product_key" || fail "the registry record is still there"
+  ! reg_key_exists "$uninstall_key" || fail "the Add/Remove entry is still there"
+  ! reg_key_exists "$service_key" || fail "the service is still registered"
+  wait_for service_process_ended || fail "the service's process still runs"
+}
+
+expect_unchanged_since_start() {
+  diff <(echo "$before") <(echo "$(snapshot)") >&2 || fail "the prefix is not as before the install (see above)"
+}
+
+# Data of the user that no update or silent uninstall may touch.
+seed_data_folder() {
+  mkdir -p "$data_folder"
+  printf '[TipList]\r\nTipCount=0\r\n' >"$data_folder/Tip.ini"
+}
+expect_data_folder_kept() {
+  grep -q TipCount "$data_folder/Tip.ini" 2>/dev/null || fail "the user's data folder was not kept"
+}
+
+[ -n "$appdata_win" ] && [ -n "$data_folder" ] || { step "the prefix"; fail "cannot tell the user's AppData folder"; }
+if [ -e "$program_folder" ]; then
+  step "an install left by an earlier, failed run is removed"
+  [ -f "$program_folder/Uninstall.exe" ] && uninstall
+  rm -rf "$program_folder"
+fi
+if reg_key_exists "$service_key"; then
+  # Left by an earlier run or by the service's own tests.
+  wine net stop OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
+  wine sc delete OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
+fi
+# Other tests of the run leave the main program's record behind; start as
+# on a computer that never had the product.
+wine reg delete 'HKLM\Software\Wow6432Node\Orvelsoft' /f </dev/null >/dev/null 2>&1 || true
+data_existed=0
+[ -e "$data_folder" ] && data_existed=1
+before="$(snapshot)"
+
+step "a first silent install"
+install "$setup"
+expect_installed "$version"
+
+step "the same version installed a second time"
+seed_data_folder
+install "$setup"
+expect_installed "$version"
+expect_data_folder_kept
+
+step "a silent uninstall removes everything but the user's data folder"
+uninstall
+expect_removed
+expect_data_folder_kept
+expect_unchanged_since_start
+
+step "an update over an older build"
+install "$older_setup"
+expect_installed "$older_version"
+install "$setup"
+expect_installed "$version"
+expect_data_folder_kept
+uninstall
+expect_removed
+expect_unchanged_since_start
+
+step "uninstalling after the programs were deleted by hand"
+install "$setup"
+find "$program_folder" -mindepth 1 -maxdepth 1 ! -name Uninstall.exe -exec rm -rf {} +
+uninstall
+expect_removed
+expect_unchanged_since_start
+
+step "installing again after the program folder was deleted by hand"
+install "$setup"
+rm -rf "$program_folder"
+install "$setup"
+expect_installed "$version"
+uninstall
+expect_removed
+expect_unchanged_since_start
+
+[ $data_existed -eq 1 ] || rm -rf "$data_folder"
+echo "install-cycle: $steps steps passed"
