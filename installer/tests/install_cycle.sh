@@ -14,17 +14,7 @@ stage="$3"
 version="$4"
 older_version="$5"
 
-# Shortcuts stay inside the prefix: no menu entries on the Linux desktop.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
-drive_c="$WINEPREFIX/drive_c"
-program_folder="$drive_c/Program Files (x86)/Orvel Mendkit"
-start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvel Mendkit"
-desktop_link="$drive_c/users/Public/Desktop/Orvel Mendkit.lnk"
-product_key='HKLM\Software\Wow6432Node\Orvelsoft\OrvelMendkit'
-uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\OrvelMendkit'
-service_key='HKLM\System\CurrentControlSet\Services\OrvelMendkitTip'
-appdata_win="$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')"
-data_folder="$(winepath -u "$appdata_win" 2>/dev/null)/Orvel Mendkit"
+source "$(dirname "$0")/prefix_state.sh"
 
 step_name=""
 steps=0
@@ -38,36 +28,6 @@ fail() {
   exit 1
 }
 trap 'fail "a command failed (line $LINENO)"' ERR
-
-# A registry value's data, empty when the key or value is missing.
-reg_value() {
-  wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$2 *REG_[A-Z_]* *//p" || true
-}
-reg_key_exists() { wine reg query "$1" </dev/null >/dev/null 2>&1; }
-
-# Processes of this prefix whose command line holds TEXT.
-prefix_processes() {
-  local pid
-  for pid in $(pgrep -f -- "$1" || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "$pid"; fi
-  done
-}
-service_process_running() {
-  prefix_processes 'OrvelMendkitChcker.exe' | while read -r pid; do
-    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF 'Program Files (x86)\Orvel Mendkit\' && echo "$pid"
-  done | grep -q .
-}
-service_process_ended() { ! service_process_running; }
-# Waits up to 30 s for the command to succeed.
-wait_for() {
-  local i
-  for i in $(seq 1 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 
 # What an install may change, listed: files of the program folders, shared
 # shortcut folders and tasks; the services; our registry records.
@@ -85,18 +45,6 @@ install() {
   local code=0
   wine "$(winepath -w "$1")" /S </dev/null || code=$?
   [ "$code" -eq 0 ] || fail "the installer $1 ended with $code"
-}
-
-uninstall_done() {
-  ! reg_key_exists "$uninstall_key" && [ ! -e "$program_folder" ] && [ -z "$(prefix_processes 'Un_[A-Z]\.exe')" ]
-}
-uninstall() {
-  local uninstaller="$program_folder/Uninstall.exe"
-  [ -f "$uninstaller" ] || fail "no uninstaller in the program folder"
-  # The uninstaller runs on from a copy of itself, so that it can delete
-  # itself: wait for that copy to finish its work.
-  wine "$(winepath -w "$uninstaller")" /S </dev/null || fail "the uninstaller did not start"
-  wait_for uninstall_done || fail "the uninstaller did not finish within 30 s"
 }
 
 expect_installed() {
@@ -160,19 +108,7 @@ expect_data_folder_kept() {
 }
 
 [ -n "$appdata_win" ] && [ -n "$data_folder" ] || { step "the prefix"; fail "cannot tell the user's AppData folder"; }
-if [ -e "$program_folder" ]; then
-  step "an install left by an earlier, failed run is removed"
-  [ -f "$program_folder/Uninstall.exe" ] && uninstall
-  rm -rf "$program_folder"
-fi
-if reg_key_exists "$service_key"; then
-  # Left by an earlier run or by the service's own tests.
-  wine net stop OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
-  wine sc delete OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
-fi
-# Other tests of the run leave the main program's record behind; start as
-# on a computer that never had the product.
-wine reg delete 'HKLM\Software\Wow6432Node\Orvelsoft' /f </dev/null >/dev/null 2>&1 || true
+remove_leftovers
 data_existed=0
 [ -e "$data_folder" ] && data_existed=1
 before="$(snapshot)"

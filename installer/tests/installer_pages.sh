@@ -11,12 +11,7 @@ setup="$1"
 window_texts="$2"
 shots="$3"
 
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
-drive_c="$WINEPREFIX/drive_c"
-program_folder="$drive_c/Program Files (x86)/Orvel Mendkit"
-desktop_link="$drive_c/users/Public/Desktop/Orvel Mendkit.lnk"
-appdata_win="$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')"
-data_folder="$(winepath -u "$appdata_win" 2>/dev/null)/Orvel Mendkit"
+source "$(dirname "$0")/prefix_state.sh"
 mkdir -p "$shots"
 
 step_name=""
@@ -31,16 +26,6 @@ trap 'fail "a command failed (line $LINENO)"' ERR
 
 # The product's windows and their controls (see WindowTexts.cpp).
 texts() { wine "$window_texts" "Orvel Mendkit" </dev/null 2>/dev/null | tr -d '\r'; }
-
-# Waits up to 30 s for the command to succeed.
-wait_for() {
-  local i
-  for i in $(seq 1 150); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 
 last_texts=""
 # True once the windows show something other than before, the same twice in
@@ -140,7 +125,7 @@ walk() {
 
 data_existed=0
 [ -e "$data_folder" ] && data_existed=1
-[ ! -e "$program_folder" ] || { step_name="the prefix"; fail "the product is already installed"; }
+remove_leftovers
 
 walk en en_US.UTF-8 with \
   "Do you also want to remove your data: your questions, settings and screenshots?" yes
