@@ -2,7 +2,7 @@
 // The command line of the set-up helper, which the installer and the
 // uninstaller run for what their script language cannot do well:
 //   register-task PROGRAM        the task that starts PROGRAM elevated
-//   remove-task                  that task again
+//   remove-task                  that task again, and the program's post-reboot task
 //   remove-service NAME [PROGRAM]  stop and remove the service NAME; with
 //                                PROGRAM only when the service runs it
 //   start-service NAME

@@ -7,6 +7,7 @@
 #include "installer/SkipUacTask.h"
 #include "platform/win/Handles.h"
 #include "platform/win/OwnProcess.h"
+#include "shell/win/AskTask.h"
 #include "shell/win/ComTaskService2.h"
 
 namespace {
@@ -26,9 +27,13 @@ bool Carry(const omk::SetupCommand& command) {
       omk::ComInit com;
       if (!com.Ok()) return false;
       omk::TaskService2& service = omk::ProcessTaskService2();
-      return command.verb == omk::SetupVerb::RegisterTask
-                 ? omk::RegisterSkipUacTask(service, LongPath(command.program))
-                 : omk::RemoveSkipUacTask(service);
+      if (command.verb == omk::SetupVerb::RegisterTask) {
+        return omk::RegisterSkipUacTask(service, LongPath(command.program));
+      }
+      // The post-reboot task of a restart the user declined goes too: the
+      // program would only have removed it at its next start.
+      omk::RemoveAskTask();
+      return omk::RemoveSkipUacTask(service);
     }
     case omk::SetupVerb::RemoveService:
       return omk::RemoveOwnService(command.service,

@@ -8,7 +8,9 @@
 #include "platform/tests/win/WinePath.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Services.h"
+#include "shell/win/AskTask.h"
 #include "shell/win/ComTaskService2.h"
+#include "shell/win/TaskScheduler1.h"
 
 namespace omk {
 namespace {
@@ -53,7 +55,7 @@ TEST(SetupHelper, RemovesAServiceOnlyWhenItRunsTheGivenProgram) {
   EXPECT_EQ(RunHelper(std::wstring(L"remove-service ") + kName), 0) << "nothing there is no failure";
 }
 
-TEST(SetupHelper, RemovesTheTaskAndItsFolder) {
+TEST(SetupHelper, RemovesTheTasksAndTheFolder) {
   ComInit com;
   TaskService2& service = ProcessTaskService2();
   ASSERT_TRUE(service.Connect());
@@ -63,10 +65,14 @@ TEST(SetupHelper, RemovesTheTaskAndItsFolder) {
   ASSERT_TRUE(service.FolderExists(kSkipUacTaskFolder) || service.CreateFolder(kSkipUacTaskFolder));
   ASSERT_TRUE(service.RegisterTask(kSkipUacTaskFolder, kSkipUacTaskName, definition, kTaskCreateOrUpdate,
                                    kTaskLogonInteractiveToken));
+  // The post-reboot task of a declined restart, in the form of Wine's Windows 7.
+  ASSERT_TRUE(CreateAskTask1(L"", L"-ask"));
+  ASSERT_TRUE(FindJob(L"Orvel Mendkit Task.job"));
 
   EXPECT_EQ(RunHelper(L"remove-task"), 0);
   EXPECT_FALSE(service.DeleteTask(kSkipUacTaskFolder, kSkipUacTaskName)) << "the task is gone";
   EXPECT_FALSE(service.FolderExists(kSkipUacTaskFolder)) << "and its empty folder with it";
+  EXPECT_FALSE(FindJob(L"Orvel Mendkit Task.job")) << "and the post-reboot task";
   EXPECT_EQ(RunHelper(L"remove-task"), 0) << "nothing there is no failure";
 }
 
