@@ -29,24 +29,6 @@ fail() {
 }
 trap 'fail "a command failed (line $LINENO)"' ERR
 
-# What an install may change, listed: files of the program folders, shared
-# shortcut folders and tasks; the services; our registry records.
-snapshot() {
-  (cd "$drive_c" && find "Program Files" "Program Files (x86)" ProgramData users/Public/Desktop \
-    windows/system32/Tasks 2>/dev/null | sort)
-  for key in 'HKLM\System\CurrentControlSet\Services' 'HKLM\Software\Wow6432Node\Orvelsoft' \
-             'HKLM\Software\Orvelsoft' 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
-    echo "[$key]"
-    wine reg query "$key" /s </dev/null 2>/dev/null | tr -d '\r' || true
-  done
-}
-
-install() {
-  local code=0
-  wine "$(winepath -w "$1")" /S </dev/null || code=$?
-  [ "$code" -eq 0 ] || fail "the installer $1 ended with $code"
-}
-
 expect_installed() {
   local want_version="$1" f
   for f in "$stage"/*.exe; do

@@ -21,10 +21,13 @@ reg_value() {
 }
 reg_key_exists() { wine reg query "$1" </dev/null >/dev/null 2>&1; }
 
-# Processes of this prefix whose command line holds the pattern.
+# Windows processes of this prefix whose command line holds the pattern (a
+# Windows process's command line starts with its drive; the Linux tools of
+# the tests, which may name the same programs, are left out).
 prefix_processes() {
   local pid
   for pid in $(pgrep -f -- "$1" || true); do
+    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n1 | grep -q '^[A-Za-z]:\\' || continue
     if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "$pid"; fi
   done
 }
@@ -43,6 +46,25 @@ wait_for() {
     sleep 0.2
   done
   return 1
+}
+
+# What an install may change, listed: files of the program folders, shared
+# shortcut folders and tasks; the services; our registry records.
+snapshot() {
+  (cd "$drive_c" && find "Program Files" "Program Files (x86)" ProgramData users/Public/Desktop \
+    windows/system32/Tasks windows/Tasks 2>/dev/null | sort)
+  for key in 'HKLM\System\CurrentControlSet\Services' 'HKLM\Software\Wow6432Node\Orvelsoft' \
+             'HKLM\Software\Orvelsoft' 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
+    echo "[$key]"
+    wine reg query "$key" /s </dev/null 2>/dev/null | tr -d '\r' || true
+  done
+}
+
+# Installs silently with the given installer.
+install() {
+  local code=0
+  wine "$(winepath -w "$1")" /S </dev/null || code=$?
+  [ "$code" -eq 0 ] || fail "the installer $1 ended with $code"
 }
 
 uninstall_done() {
