@@ -117,6 +117,24 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
   ${EndIf}
 !macroend
 
+; Closes a running main program, whose files could not be replaced or
+; removed otherwise: its window takes WM_CLOSE as from its close button, and
+; the program ends (saving the user's settings) within a few seconds.
+!define MAIN_WINDOW_CLASS "TFrmOMKMain"
+!macro CloseMainProgram
+  FindWindow $1 "${MAIN_WINDOW_CLASS}"
+  StrCpy $2 0
+  ${While} $1 <> 0
+    ${If} $2 >= 50
+      ${ExitWhile}
+    ${EndIf}
+    SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+    Sleep 100
+    IntOp $2 $2 + 1
+    FindWindow $1 "${MAIN_WINDOW_CLASS}"
+  ${EndWhile}
+!macroend
+
 ; Stops and removes the reply-check service: through its own program while
 ; that is there, and by name when the program folder was deleted by hand.
 !macro RemoveReplyService
@@ -129,6 +147,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 Section "!$(SecProgram)" SecProgram
   SectionIn RO
   !insertmacro ExtractHelper
+  !insertmacro CloseMainProgram
   ; A running service of an older version holds its program file.
   !insertmacro RemoveReplyService
 
@@ -202,6 +221,7 @@ SectionEnd
 Section "Uninstall"
   SetRegView 32
   !insertmacro ExtractHelper
+  !insertmacro CloseMainProgram
   !insertmacro RemoveReplyService
   ; Only the notification service this product's main program set up.
   !insertmacro RunHelper 'remove-service ${NOTIFY_SERVICE} "$INSTDIR\${NOTIFY_EXE}"'

@@ -122,6 +122,15 @@ click "Orvel Mendkit" "Close"
 wait_for main_ended || fail "the program still runs"
 [ -f "$data_folder/Config.ini" ] || fail "the settings were not saved"
 
+step "started from the desktop shortcut, and updated while it runs"
+wine start /unix "$desktop_link" </dev/null
+wait_for shows "Orvel Mendkit" "Seek Answers" || fail "the main window did not come"
+rm "$data_folder/Config.ini"
+install "$setup"
+main_ended || fail "the installer did not close the running program"
+[ -f "$data_folder/Config.ini" ] || fail "the program closed by the installer did not save its settings"
+[ "$(reg_value "$uninstall_key" DisplayVersion)" != "" ] || fail "the update did not register itself"
+
 step "a silent uninstall leaves nothing but the data folder"
 uninstall
 [ ! -e "$program_folder" ] || fail "the program folder is still there: $(ls "$program_folder")"

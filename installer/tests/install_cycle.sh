@@ -80,6 +80,11 @@ expect_unchanged_since_start() {
   diff <(echo "$before") <(echo "$(snapshot)") >&2 || fail "the prefix is not as before the install (see above)"
 }
 
+notify_key='HKLM\System\CurrentControlSet\Services\oasnotify'
+add_notify_service() {
+  wine sc create oasnotify binPath= "\"$1\"" </dev/null >/dev/null 2>&1 || fail "cannot create oasnotify for $1"
+}
+
 # Data of the user that no update or silent uninstall may touch.
 seed_data_folder() {
   mkdir -p "$data_folder"
@@ -106,7 +111,10 @@ expect_installed "$version"
 expect_data_folder_kept
 
 step "a silent uninstall removes everything but the user's data folder"
+# The notification service the main program sets up for a signed-in user.
+add_notify_service 'C:\Program Files (x86)\Orvel Mendkit\Dockwatch.exe'
 uninstall
+! reg_key_exists "$notify_key" || fail "the notification service the product made is still there"
 expect_removed
 expect_data_folder_kept
 expect_unchanged_since_start
@@ -117,8 +125,11 @@ expect_installed "$older_version"
 install "$setup"
 expect_installed "$version"
 expect_data_folder_kept
+add_notify_service 'C:\Elsewhere\Dockwatch.exe'
 uninstall
 expect_removed
+reg_key_exists "$notify_key" || fail "a notification service of another program's was removed"
+wine sc delete oasnotify </dev/null >/dev/null 2>&1
 expect_unchanged_since_start
 
 step "uninstalling after the programs were deleted by hand"

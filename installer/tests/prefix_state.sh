@@ -91,5 +91,6 @@ remove_leftovers() {
     wine net stop OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
     wine sc delete OrvelMendkitTip </dev/null >/dev/null 2>&1 || true
   fi
+  wine sc delete oasnotify </dev/null >/dev/null 2>&1 || true
   wine reg delete 'HKLM\Software\Wow6432Node\Orvelsoft' /f </dev/null >/dev/null 2>&1 || true
 }
