@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that points up the folder graph, naming the file and
 # line. The graph, from the bottom (CONVENTIONS.md explains it):
-#   platform  <-  controls  <-  repair, forum, online  <-  assist  <-  shell
+#   platform  <-  controls  <-  repair, forum, online  <-  assist  <-  shell  <-  installer
 # A folder's own tests/ follow the folder's rule; tests/ and bench/ at the top
 # may include anything. Usage: check-layers.sh [SOURCE_ROOT]
 set -uo pipefail
@@ -18,12 +18,13 @@ allowed_for() {
     online)    echo "platform controls" ;;
     assist)    echo "platform controls forum" ;;
     shell)     echo "platform controls repair forum online assist" ;;
+    installer) echo "platform controls repair forum online assist shell" ;;
     devserver) echo "platform" ;;
     *)         echo "*" ;;
   esac
 }
 
-layers="platform controls repair forum online assist shell devserver"
+layers="platform controls repair forum online assist shell installer devserver"
 status=0
 checked=0
 while IFS= read -r -d '' file; do

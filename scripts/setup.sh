@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix
   wine wine64 wine32:i386
   xvfb xauth imagemagick xdotool
+  nsis
   fonts-liberation fonts-noto-cjk
   nlohmann-json3-dev googletest libcpp-httplib-dev libsqlite3-dev
   clang libclang-rt-14-dev

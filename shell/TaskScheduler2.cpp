@@ -70,6 +70,7 @@ TaskDefinition2 BuildTaskDefinition(const TaskRequest2& request) {
   d.action_working_directory = FolderOf(request.program_path);
   d.action_arguments = request.arguments;
   d.trigger_type = request.trigger_type;
+  if (request.trigger_type < 0) return d;
   d.trigger_id = L"trigger1";
   d.start_boundary = FormatStartBoundary(request.start_time);
   d.trigger_enabled = true;

@@ -41,7 +41,7 @@ struct TaskDefinition2 {
   std::wstring action_path;
   std::wstring action_working_directory;
   std::wstring action_arguments;
-  // the one trigger
+  // the one trigger; below 0: none, the task runs only when asked to
   int trigger_type = -1;
   std::wstring trigger_id;  // empty: none set
   std::wstring start_boundary;
@@ -69,6 +69,9 @@ class TaskService2 {
   virtual bool FolderExists(const std::wstring& folder) = 0;
   // Creates the folder under the root folder with an empty security descriptor.
   virtual bool CreateFolder(const std::wstring& folder) = 0;
+  // Deletes the folder under the root folder; the service refuses a folder
+  // that still holds tasks or folders.
+  virtual bool DeleteFolder(const std::wstring& folder) = 0;
   // Names of the folder's tasks, hidden ones included, in the service's order.
   // False when the folder cannot be opened or read.
   virtual bool TaskNames(const std::wstring& folder, std::vector<std::wstring>* names) = 0;
@@ -96,7 +99,7 @@ struct TaskRequest2 {
   std::wstring folder = L"\\";
   std::wstring author;
   LocalDateTime start_time;
-  int trigger_type = kTriggerLogon;
+  int trigger_type = kTriggerLogon;  // below 0: no trigger
   std::wstring arguments;
 };
 // Builds the definition of a task as CreateTask registers it.

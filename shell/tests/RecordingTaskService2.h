@@ -24,6 +24,7 @@ class RecordingTaskService2 : public TaskService2 {
   std::map<std::wstring, std::vector<Task>> folders{{L"\\", {}}};
   std::vector<std::wstring> created_folders;
   std::vector<std::wstring> deleted;
+  std::vector<std::wstring> deleted_folders;
 
   bool Connect() override {
     ++connect_calls;
@@ -33,6 +34,13 @@ class RecordingTaskService2 : public TaskService2 {
   bool CreateFolder(const std::wstring& folder) override {
     created_folders.push_back(folder);
     folders[folder];
+    return true;
+  }
+  bool DeleteFolder(const std::wstring& folder) override {
+    auto it = folders.find(folder);
+    if (folder == L"\\" || it == folders.end() || !it->second.empty()) return false;
+    folders.erase(it);
+    deleted_folders.push_back(folder);
     return true;
   }
   bool TaskNames(const std::wstring& folder, std::vector<std::wstring>* names) override {

@@ -99,6 +99,12 @@ class ComTaskService2 final : public TaskService2 {
     return SUCCEEDED(root_->CreateFolder(path.Get(), sddl, created.Put())) && created;
   }
 
+  bool DeleteFolder(const std::wstring& folder) override {
+    if (!Connect()) return false;
+    Bstr path(folder);
+    return SUCCEEDED(root_->DeleteFolder(path.Get(), 0));
+  }
+
   bool TaskNames(const std::wstring& folder, std::vector<std::wstring>* names) override {
     ComPtr<ITaskFolder> f = OpenFolder(folder);
     if (!f) return false;
@@ -215,6 +221,7 @@ class ComTaskService2 final : public TaskService2 {
   }
 
   static bool SetTrigger(ITaskDefinition* definition, const TaskDefinition2& d) {
+    if (d.trigger_type < 0) return true;
     ComPtr<ITriggerCollection> triggers;
     ComPtr<ITrigger> trigger;
     if (FAILED(definition->get_Triggers(triggers.Put())) || !triggers ||
