@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win/Processes.h"
+#include "repair/JournaledActions.h"
 
 namespace omk {
 namespace {
@@ -17,6 +18,7 @@ RepairActions& Replacement() {
 void SetRepairActionsForTest(RepairActions actions) { Replacement() = std::move(actions); }
 
 int RunHiddenAndWait(const std::wstring& commandLine) {
+  RecordAction(kActionCommand, commandLine);
   if (Replacement().RunHidden) return Replacement().RunHidden(commandLine);
   return RunAndWait(commandLine, SW_HIDE);
 }
@@ -27,6 +29,7 @@ bool IsRunningProcess(const std::wstring& name) {
 }
 
 bool StartProgramDetached(const std::wstring& path) {
+  RecordAction(kActionStart, path);
   if (Replacement().Start) return Replacement().Start(path);
   return StartProgram(path, false);
 }

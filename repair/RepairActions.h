@@ -22,6 +22,7 @@ struct RepairActions {
 // empty RepairActions) mean the real call.
 void SetRepairActionsForTest(RepairActions actions);
 
+// Both record what they run in the change journal (JournaledActions.h).
 int RunHiddenAndWait(const std::wstring& commandLine);
 bool IsRunningProcess(const std::wstring& name);
 bool StartProgramDetached(const std::wstring& path);
