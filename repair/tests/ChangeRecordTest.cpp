@@ -186,7 +186,7 @@ TEST(ChangeWords, SaysWhatChangedInPlainWords) {
   const ChangeTranslator english = [](const wchar_t*, const wchar_t* def) { return std::wstring(def); };
   const wchar_t* expected[] = {
       L"Removed value DisableTaskMgr = 1 from HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
-      L"Added value (Default) = 61 00 09 00 00 00 to HKCR\\lnkfile",
+      L"Added value (Default) = \"a\t\" to HKCR\\lnkfile",
       L"Removed key HKLM\\Software\\Tab\there\\Back\\slash with everything in it",
       L"Removed file C:\\Users\\Zo\u00eb\\Start Menu\\Programs\\Startup\\Helper \u65e5\u672c.lnk",
       L"Changed the start of service AudioHelper from automatic to manual",
