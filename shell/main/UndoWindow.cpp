@@ -117,10 +117,10 @@ void TFrmUndo::btnundoClick() {
   const std::vector<size_t> later = LaterRunsTouchingSamePlaces(runs_, position);
   if (!later.empty()) {
     std::wstring names;
-    for (size_t i : later) names += L"\n" + runs_[i].Run.Title + L"  \u2013  " + runs_[i].Run.Started;
-    if (Ask(FillIn(Text(L"UndoLater", L"A later repair changed the same places since:%1\n\nUndoing this one puts "
-                                      L"back what was there before it and so also takes back those later "
-                                      L"changes. Undo anyway?"),
+    for (size_t i : later) names += (names.empty() ? L"" : L"; ") + runs_[i].Run.Title + L" (" + runs_[i].Run.Started + L")";
+    if (Ask(FillIn(Text(L"UndoLater", L"A later repair changed the same places since: %1. Undoing this one puts back "
+                                      L"what was there before it, and so also takes back those later changes. Undo "
+                                      L"anyway?"),
                    {names}),
             mbYesNo, miWarning) != mrYes)
       return;
