@@ -21,6 +21,10 @@
 #include "platform/win/SystemEnvironment.h"
 #include "repair/UpdateFixScript.h"
 #include "platform/TextCase.h"
+#include "repair/JournaledActions.h"
+#include "repair/JournaledFiles.h"
+#include "repair/JournaledRegistry.h"
+#include "repair/JournaledServices.h"
 
 namespace omk {
 namespace {
@@ -66,7 +70,7 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
   std::vector<std::wstring> stopped;
   for (const wchar_t* name : kUpdateStoreHolders) {
     if (ServiceState(name) != SERVICE_RUNNING) continue;
-    if (ControlServiceAndWait(name, ServiceAction::Stop, kServiceStopLimitMs)) stopped.push_back(name);
+    if (JournaledControlService(name, ServiceAction::Stop, kServiceStopLimitMs)) stopped.push_back(name);
   }
   return stopped;
 }
@@ -86,6 +90,7 @@ bool FixDNSError(TFixObject&) {
     const bool restart = IsRestartableAdapter(*devices, index, classGuid, stop);
     if (stop) break;
     if (restart) {
+      RecordAction(kActionAdapters);
       SetDeviceState(index, DICS_DISABLE);
       SetDeviceState(index, DICS_ENABLE);
     }
@@ -93,21 +98,23 @@ bool FixDNSError(TFixObject&) {
   return true;
 }
 
-bool FixTaskMgrDisabled(TFixObject&) { return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr"); }
+bool FixTaskMgrDisabled(TFixObject&) {
+  return JournaledDeleteValue(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr");
+}
 
 bool FixRegeditDisabled(TFixObject&) {
-  return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableRegistryTools");
+  return JournaledDeleteValue(HKEY_CURRENT_USER, kSystemPolicies, L"DisableRegistryTools");
 }
 
 // The batch file renames SoftwareDistribution to SoftwareDistribution.old; the
 // repair has failed when a store that existed did not move there (a service
 // still held it, or the old backup could not be removed).
 bool FixUpdateError(TFixObject&) {
-  ControlServiceAndWait(L"wuauserv", ServiceAction::Stop, 1000);
+  JournaledControlService(L"wuauserv", ServiceAction::Stop, 1000);
   const std::vector<std::wstring> stopped = StopUpdateStoreHolders();
   const std::wstring store = ExpandNamedFolders(L"%windir%\\SoftwareDistribution");
-  ForceDeleteFile(store + L"\\DataStore\\DataStore.edb");
-  DeleteFilesInTree(store + L"\\Download");
+  JournaledDeleteFile(store + L"\\DataStore\\DataStore.edb");
+  JournaledDeleteFilesInTree(store + L"\\Download");
   ULONGLONG storeIdentity = 0;
   const bool storeExists = FolderIdentity(store, storeIdentity);
   const std::wstring script = ExpandEnv(L"%temp%\\updatefix.bat");
@@ -118,7 +125,7 @@ bool FixUpdateError(TFixObject&) {
     if (!held.Held()) return false;
     RunHiddenAndWait(script);
   }
-  for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
+  for (const std::wstring& name : stopped) JournaledControlService(name, ServiceAction::Start, kServiceStopLimitMs);
   if (!storeExists) return true;
   ULONGLONG movedIdentity = 0;
   if (FolderIdentity(store + L".old", movedIdentity) && movedIdentity == storeIdentity) return true;
