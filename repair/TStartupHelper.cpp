@@ -12,6 +12,7 @@
 #include "platform/win/Services.h"
 #include "platform/TextCase.h"
 #include "platform/win/WindowsFacts.h"
+#include "repair/WindowsOwnEntries.h"
 
 namespace omk {
 namespace {
@@ -234,14 +235,15 @@ bool TStartupHelper::DisableEntry(const TStartupItem& item) {
 void DisableAllStartupEntries() {
   TStartupHelper helper;
   helper.CollectStartupEntries();
-  for (int i = 0; i < helper.Count(); ++i) TStartupHelper::DisableEntry(*helper.Item(i));
+  for (int i = 0; i < helper.Count(); ++i)
+    if (!IsLeftAloneByRenew(*helper.Item(i))) TStartupHelper::DisableEntry(*helper.Item(i));
 }
 
 void SetServicesToManual() {
   std::vector<TServiceInfo> services;
   if (!ListServices(services)) return;
   for (const TServiceInfo& service : services) {
-    if (TrimText(service.ImagePath).empty() || service.StartType != 2 || IsMicrosoftFile(service.ImagePath)) continue;
+    if (TrimText(service.ImagePath).empty() || service.StartType != 2 || IsWindowsService(service)) continue;
     SetServiceStartType(service.ServiceName, 3, service.Description);
   }
 }

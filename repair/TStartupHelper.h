@@ -41,10 +41,11 @@ class TStartupHelper {
   bool busy_ = false;
 };
 
-// Deletes every startup entry it finds; failures are ignored one by one.
+// Deletes every startup entry it finds except those Windows needs
+// (WindowsOwnEntries.h); failures are ignored one by one.
 void DisableAllStartupEntries();
-// Switches every automatic service whose program is not part of Windows to
-// manual start; running services keep running.
+// Switches every automatic service that is not Windows' own
+// (WindowsOwnEntries.h) to manual start; running services keep running.
 void SetServicesToManual();
 // Asks Windows to trim the working set of every process it can open.
 void TrimAllWorkingSets();

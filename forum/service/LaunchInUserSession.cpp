@@ -1,26 +1,11 @@
 #include "forum/service/LaunchInUserSession.h"
 
 #include <userenv.h>
-#include <wtsapi32.h>
 
-#include "platform/win/Handles.h"
+#include "forum/service/ConsoleUser.h"
 
 namespace omk {
 namespace {
-
-// The console user's own primary token; invalid when nobody is logged on.
-UniqueHandle ConsoleUserToken() {
-  DWORD session = WTSGetActiveConsoleSessionId();
-  if (session == 0xFFFFFFFF) return UniqueHandle();
-  UniqueHandle impersonation;
-  if (!WTSQueryUserToken(session, impersonation.Put())) return UniqueHandle();
-  UniqueHandle primary;
-  if (!DuplicateTokenEx(impersonation.Get(), MAXIMUM_ALLOWED, nullptr, SecurityIdentification, TokenPrimary,
-                        primary.Put())) {
-    return UniqueHandle();
-  }
-  return primary;
-}
 
 class EnvironmentBlock {
  public:

@@ -3,6 +3,7 @@
 #include "forum/service/LaunchInUserSession.h"
 #include "forum/service/ServiceSwitches.h"
 #include "forum/service/ServiceTipList.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
 #include "platform/win/TextFile.h"
@@ -73,8 +74,11 @@ ServiceDefinition TOrvelMendkitTip::Definition() {
   return d;
 }
 
-TOrvelMendkitTip::TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check)
-    : program_folder_(std::move(program_folder)), start_check_(std::move(start_check)) {
+TOrvelMendkitTip::TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check,
+                                   UserTokenSource user_token)
+    : program_folder_(std::move(program_folder)),
+      start_check_(std::move(start_check)),
+      user_token_(std::move(user_token)) {
   g_service = this;
 }
 
@@ -118,8 +122,15 @@ void TOrvelMendkitTip::StartRequest() {
     StopService();
     return;
   }
-  ProfileIni tips(data_folder_ + L"Tip.ini");
-  records_ = ReadServiceTipList(tips);
+  {
+    UniqueHandle user = user_token_();
+    ConsoleUserImpersonation as_user(user.Get());
+    const std::wstring refusal = as_user.Active() ? RefusalToTouch(L"Tip.ini") : L"nobody is logged on at the console";
+    NoteRefusal(refusal);
+    if (!refusal.empty()) return;
+    ProfileIni tips(data_folder_ + L"Tip.ini");
+    records_ = ReadServiceTipList(tips);
+  }
   if (records_.empty()) return;
   awaiting_reply_ = true;
   start_check_(TopicIdList(records_), [this, check](const std::string& reply) { EvaluateReply(check, reply); });
@@ -133,12 +144,38 @@ void TOrvelMendkitTip::EvaluateReply(unsigned check, const std::string& reply) {
   try {
     NewReplies found = FindNewReplies(records_, reply);
     if (!found.Found()) return;
-    WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found));
+    // Without the file the notifier would have nothing to show: the next
+    // check tries again.
+    if (!WritePendingReplies(found)) return;
     LaunchNotifier(found.last_position);
     StopService();
   } catch (...) {
     LogCaughtException(L"reply check's reply");
   }
+}
+
+bool TOrvelMendkitTip::WritePendingReplies(const NewReplies& found) {
+  UniqueHandle user = user_token_();
+  ConsoleUserImpersonation as_user(user.Get());
+  const std::wstring refusal =
+      as_user.Active() ? RefusalToTouch(L"TmpNewTips.txt") : L"nobody is logged on at the console";
+  NoteRefusal(refusal);
+  if (!refusal.empty()) return false;
+  if (WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found))) return true;
+  LogDiagnostic(L"reply check", L"TmpNewTips.txt could not be written in the data folder");
+  return false;
+}
+
+std::wstring TOrvelMendkitTip::RefusalToTouch(const wchar_t* file) const {
+  if (IsLink(data_folder_)) return L"the data folder is a junction or link";
+  if (IsLink(data_folder_ + file)) return std::wstring(file) + L" is a link";
+  return L"";
+}
+
+void TOrvelMendkitTip::NoteRefusal(const std::wstring& why) {
+  if (why == last_refusal_) return;
+  last_refusal_ = why;
+  if (!why.empty()) LogDiagnostic(L"reply check", L"the data folder's files are left alone: " + why);
 }
 
 void TOrvelMendkitTip::LaunchNotifier(int position) {

@@ -9,6 +9,12 @@
 // a fault while checking. Only new replies or a missing data folder stop the
 // service.
 //
+// The data folder belongs to the user, and the service runs as LocalSystem:
+// it reads "Tip.ini" and writes "TmpNewTips.txt" only while acting as the
+// user at the console, and never when the folder or the file is a junction
+// or link. With nobody at the console nothing is read or written; the
+// replies wait for the next check with a user.
+//
 // Threads: every check, the timer and the reply run on the program's main
 // thread; the request runs on a worker.
 #include <windows.h>
@@ -18,6 +24,7 @@
 #include <string>
 
 #include "forum/UTipItem.h"
+#include "forum/service/ConsoleUser.h"
 #include "forum/service/NewReplies.h"
 #include "forum/service/ServiceApplication.h"
 
@@ -28,11 +35,15 @@ class TOrvelMendkitTip {
   // Sends the topic-info request for the id list on a worker thread and calls
   // done with the reply text (empty after any failure) on the main thread.
   using CheckStarter = std::function<void(const std::wstring& topic_ids, std::function<void(const std::string&)> done)>;
+  // The primary token of the user whose files the service touches; invalid
+  // when nobody is logged on.
+  using UserTokenSource = std::function<UniqueHandle()>;
 
   static ServiceDefinition Definition();
 
   // program_folder ends with "\"; it holds the notifier.
-  TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check);
+  TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check,
+                   UserTokenSource user_token = ConsoleUserToken);
   ~TOrvelMendkitTip();
 
   // The service's execute handler (service thread).
@@ -52,10 +63,17 @@ class TOrvelMendkitTip {
   void EnablePollTimer();
   void StopService();
   void LaunchNotifier(int position);
+  bool WritePendingReplies(const NewReplies& found);
+  // Why the data folder's file must not be touched now; empty when it may,
+  // acting as the user of user_token.
+  std::wstring RefusalToTouch(const wchar_t* file) const;
+  void NoteRefusal(const std::wstring& why);
   static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD);
 
   std::wstring program_folder_;
   CheckStarter start_check_;
+  UserTokenSource user_token_;
+  std::wstring last_refusal_;  // logged once until it changes
   ServiceControl* control_ = nullptr;
   std::atomic<bool> ended_{false};  // set when ServiceExecute returns
   DWORD interval_ms_ = 60000;

@@ -128,6 +128,24 @@ class CaptureWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(IsWindowVisible(pattern_.Handle()));
+    PatternBackOnScreen();
+  }
+  // A capture window just hidden leaves the pattern to be painted again: the
+  // next capture must not freeze the screen before it is.
+  void PatternBackOnScreen() {
+    RedrawWindow(pattern_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const bool back = PumpUntil([] {
+      PhysicalPixelsScope aware;
+      HDC screen = GetDC(nullptr);
+      bool same = true;
+      for (POINT pt : {POINT{10, 20}, POINT{60, 45}, POINT{110, 70}}) {
+        const COLORREF c = GetPixel(screen, pt.x, pt.y);
+        same = same && ArgbOf(255, GetRValue(c), GetGValue(c), GetBValue(c)) == PatternAt(pt.x, pt.y);
+      }
+      ReleaseDC(nullptr, screen);
+      return same;
+    });
+    ASSERT_TRUE(back) << "the pattern is not on the screen";
   }
   void TearDown() override {
     // No button stays down for the next test.
@@ -256,6 +274,7 @@ TEST_F(CaptureWindow, ADragDeliversExactlyThatRegionInEveryDirection) {
     SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
     regions_.clear();
     ends_ = 0;
+    PatternBackOnScreen();
     Make(TCatchSettings{});
     ShowCapture();
     Drag(c.from, c.to);

@@ -31,6 +31,9 @@ bool RevertFsRedirection(void* old);
 bool IsRegularFile(const std::wstring& path);
 // Whether path names a folder that this process sees.
 bool IsFolder(const std::wstring& path);
+// Whether the last part of path is a junction, symbolic link or other
+// reparse point (a trailing backslash is ignored); false when it is missing.
+bool IsLink(const std::wstring& path);
 // Whether a file or folder exists, also behind redirection; a path without an
 // extension is also tried with ".exe", ".com", ".bat", ".cmd" and ".dll".
 bool FileExistsEx(const std::wstring& path);

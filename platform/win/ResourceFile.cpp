@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
+#include "platform/win/TextFile.h"
 
 namespace omk {
 
@@ -18,15 +19,7 @@ bool ReadResourceBytes(const std::wstring& name, const std::wstring& type, std::
 
 bool ExtractResourceFile(const std::wstring& name, const std::wstring& type, const std::wstring& path) {
   std::string bytes;
-  if (!ReadResourceBytes(name, type, bytes)) return false;
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-      written != bytes.size())
-    return false;
-  file.Reset();
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ReadResourceBytes(name, type, bytes) && SaveFileBytes(path, bytes);
 }
 
 }  // namespace omk

@@ -51,7 +51,9 @@ bool LoadFileBytes(const std::wstring& path, std::string& bytes) {
 bool SaveFileBytes(const std::wstring& path, std::string_view bytes) {
   std::wstring temp = path + L".omk-new";
   {
-    UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Deleting a link removes the link, not what it points to.
+    DeleteFileW(temp.c_str());
+    UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     size_t done = 0;
     while (done < bytes.size()) {

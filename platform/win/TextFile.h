@@ -20,7 +20,10 @@ bool LoadFileBytes(const std::wstring& path, std::string& bytes);
 bool LoadTextFile(const std::wstring& path, std::wstring& text);
 // Replaces the file's content with bytes as a whole: written to a temporary
 // file beside it, then moved over it, so that a failure never leaves a
-// half-written file. Returns false when it could not be written.
+// half-written file. Whatever lies at the temporary file's name (a file left
+// by a crash, or a link someone put there) is removed first and the file is
+// created new, so the bytes never go through a link to another file. Returns
+// false when it could not be written.
 bool SaveFileBytes(const std::wstring& path, std::string_view bytes);
 
 // Fills ini from the file's text. Returns false, leaving ini unchanged, when

@@ -9,6 +9,7 @@
 #include <mstask.h>
 #include <shlobj.h>
 
+#include "platform/win/FileSystem.h"
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "repair/PerformanceRepairs.h"
@@ -253,9 +254,73 @@ TEST_F(StartupTest, CollectsEveryKindAndTheRenewRepairDeletesWhatItCollected) {
   if (scheduler) scheduler->Delete(L"OmkDaily");
 }
 
+// Two programs placed in the Windows folder for a test: one of Microsoft
+// (the tray of Windows' security centre plays it) and one of another maker.
+struct ProgramsInWindowsFolder {
+  ProgramsInWindowsFolder() {
+    CopyFileW(test::HelperPath(L"system_maker_stub.exe").c_str(), Windows.c_str(), FALSE);
+    CopyFileW(test::HelperPath(L"system_test_service.exe").c_str(), Vendor.c_str(), FALSE);
+  }
+  ~ProgramsInWindowsFolder() {
+    DeleteFileW(Windows.c_str());
+    DeleteFileW(Vendor.c_str());
+  }
+  bool Ready() const { return test::Exists(Windows) && test::Exists(Vendor); }
+  const std::wstring Windows = WindowsFolder() + L"\\OmkSecurityTray.exe";
+  const std::wstring Vendor = WindowsFolder() + L"\\OmkVendorTray.exe";
+};
+
+TEST_F(StartupTest, RenewKeepsWhatWindowsNeedsAndDeletesTheRest) {
+  const wchar_t kRunOnce[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  const wchar_t kRunOnce32[] = L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  ProgramsInWindowsFolder programs;
+  ASSERT_TRUE(programs.Ready());
+  const std::wstring elsewhere = folder_.Path() + L"_maker.exe";
+  ASSERT_TRUE(CopyFileW(test::HelperPath(L"system_maker_stub.exe").c_str(), elsewhere.c_str(), FALSE));
+  const struct {
+    HKEY root;
+    const wchar_t* key;
+    const wchar_t* name;
+    std::wstring data;
+    bool kept;
+  } values[] = {
+      // Written the way Windows writes its own tray entry.
+      {HKEY_LOCAL_MACHINE, kRun, L"OmkSecurityHealth", L"%windir%\\OmkSecurityTray.exe", true},
+      {HKEY_CURRENT_USER, kRun, L"OmkWindowsQuoted", L"\"" + programs.Windows + L"\" -tray", true},
+      {HKEY_CURRENT_USER, kRunOnce, L"OmkSetupContinues", L"\"C:\\setup\\setup.exe\" /continue", true},
+      {HKEY_LOCAL_MACHINE, kRunOnce32, L"OmkSetupContinues32", L"C:\\setup32\\setup.exe", true},
+      {HKEY_CURRENT_USER, kRun, L"OmkVendorInWindows", L"\"" + programs.Vendor + L"\" /tray", false},
+      {HKEY_CURRENT_USER, kRun, L"OmkMicrosoftElsewhere", L"\"" + elsewhere + L"\"", false},
+      {HKEY_CURRENT_USER, kRun, L"OmkThroughRundll", L"rundll32.exe " + folder_.Path() + L"_third.dll,Start", false},
+  };
+  for (const auto& v : values) ASSERT_TRUE(RegWriteString(v.root, v.key, v.name, v.data)) << v.name;
+  ASSERT_TRUE(SaveShortcut(folder_ / L"WindowsTray.lnk", programs.Windows, L""));
+  ASSERT_TRUE(SaveShortcut(folder_ / L"VendorTray.lnk", programs.Vendor, L""));
+  ASSERT_TRUE(SaveTask(L"OmkWindowsLogon", TASK_EVENT_TRIGGER_AT_LOGON, programs.Windows));
+  ASSERT_TRUE(SaveTask(L"OmkVendorLogon", TASK_EVENT_TRIGGER_AT_LOGON, programs.Vendor));
+
+  DisableAllStartupEntries();
+  for (const auto& v : values) {
+    EXPECT_EQ(RegValueExists(v.root, v.key, v.name), v.kept) << v.name;
+    RegDeleteValueIn(v.root, v.key, v.name);
+  }
+  EXPECT_TRUE(test::Exists(folder_ / L"WindowsTray.lnk"));
+  EXPECT_FALSE(test::Exists(folder_ / L"VendorTray.lnk"));
+  EXPECT_TRUE(TaskExists(L"OmkWindowsLogon"));
+  EXPECT_FALSE(TaskExists(L"OmkVendorLogon"));
+
+  ComPtr<ITaskScheduler> scheduler;
+  CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
+                   reinterpret_cast<void**>(scheduler.Put()));
+  if (scheduler) scheduler->Delete(L"OmkWindowsLogon");
+  DeleteFileW(elsewhere.c_str());
+}
+
 // ---- services
 
 TEST(SetServicesToManual, OnlyAutomaticServicesOfOtherMakersBecomeManual) {
+  ProgramsInWindowsFolder programs;
+  ASSERT_TRUE(programs.Ready());
   struct Case {
     const wchar_t* name;
     std::wstring path;
@@ -267,6 +332,8 @@ TEST(SetServicesToManual, OnlyAutomaticServicesOfOtherMakersBecomeManual) {
       {L"OmkWindowsMaker", test::HelperPath(L"system_maker_stub.exe"), SERVICE_AUTO_START, 2},
       {L"OmkNoVersion", test::HelperPath(L"system_probe.exe"), SERVICE_AUTO_START, 2},
       {L"OmkHosted", L"C:\\windows\\system32\\svchost.exe -k omk", SERVICE_AUTO_START, 2},
+      {L"OmkWindowsOwn", programs.Windows, SERVICE_AUTO_START, 2},
+      {L"OmkOtherInWindows", programs.Vendor, SERVICE_AUTO_START, 3},
   };
   // Every other service of the test machine keeps its start type afterwards.
   std::vector<TServiceInfo> before;

@@ -5,6 +5,7 @@
 
 #include "repair/IssueCatalogue.h"
 #include "repair/IssueType.h"
+#include "repair/StartupProgram.h"
 
 namespace omk {
 namespace {
@@ -41,6 +42,42 @@ TEST(IssueCatalogue, KeepsTheShippedTextsToTheLetter) {
   const std::wstring own = IssueCatalogueText(L"http://127.0.0.1:8080");
   EXPECT_EQ(own.find(L"forum.orvelsoft.example"), std::wstring::npos);
   EXPECT_NE(own.find(L"ReadLink=http://127.0.0.1:8080/index.php?/topic/172-"), std::wstring::npos);
+}
+
+TEST(StartupCommandProgram, FindsTheProgramOrTheLibraryRundll32Loads) {
+  const struct {
+    const wchar_t* command;
+    const wchar_t* program;
+  } cases[] = {
+      {L"\"C:\\Program Files\\Tool\\tool.exe\" /min", L"C:\\Program Files\\Tool\\tool.exe"},
+      {L"  C:\\Program Files\\Tool\\tool.exe -tray  ", L"C:\\Program Files\\Tool\\tool.exe"},
+      {L"C:\\Program Files\\Tool\\tool.EXE", L"C:\\Program Files\\Tool\\tool.EXE"},
+      {L"%windir%\\system32\\SecurityHealthSystray.exe", L"%windir%\\system32\\SecurityHealthSystray.exe"},
+      {L"ctfmon", L"ctfmon"},
+      {L"rundll32.exe C:\\tools\\third.dll,Start /x", L"C:\\tools\\third.dll"},
+      {L"C:\\Windows\\system32\\RUNDLL32.EXE \"C:\\a b\\lib.dll\",Entry", L"C:\\a b\\lib.dll"},
+      {L"rundll32 shell32.dll,Control_RunDLL", L"shell32.dll"},
+      {L"rundll32.exe", L"rundll32.exe"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StartupCommandProgram(c.command), c.program) << c.command;
+}
+
+TEST(IsPathInside, NeedsAWholeFolderName) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool inside;
+  } cases[] = {
+      {L"C:\\Windows\\System32\\x.exe", L"C:\\WINDOWS", true},
+      {L"C:\\Windows\\x.exe", L"C:\\Windows\\", true},
+      {L"C:\\Windows", L"C:\\Windows", true},
+      {L"C:\\WindowsApps\\x.exe", L"C:\\Windows", false},
+      {L"D:\\Windows\\x.exe", L"C:\\Windows", false},
+      {L"C:\\Win", L"C:\\Windows", false},
+      {L"C:\\x.exe", L"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPathInside(c.path, c.folder), c.inside) << c.path << L" in " << c.folder;
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST(ServiceTipList, EmptyOrDamagedFilesGiveNoRecords) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->ID, 0);
   EXPECT_EQ(list[1]->ID, 5);
+  // Nor does a lone section far out make up the records before it.
+  list = ReadServiceTipList(IniText(L"[TipList]\nTipCount=2100000000\n[Tip0]\nID=7\n[Tip2000000000]\nID=5\n"));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->ID, 7);
 }
 
 TEST(ServiceSwitches, SlashOrDashInAnyCase) {
