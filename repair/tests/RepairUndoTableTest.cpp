@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <initguid.h>
+#include <mstask.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <map>
@@ -17,7 +20,10 @@
 #include "platform/win/TextFile.h"
 #include "platform/tests/win/SystemTestSupport.h"
 #include "repair/ChangeUndo.h"
+#include "platform/win/Handles.h"
+#include "platform/win/Services.h"
 #include "repair/JournaledRegistry.h"
+#include "repair/JournaledTasks.h"
 #include "repair/NamespaceRepair.h"
 #include "repair/RepairActions.h"
 #include "repair/tests/RepairRun.h"
@@ -35,16 +41,29 @@ const wchar_t kNamespace[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Exp
 const wchar_t kAddon[] = L"{0A000000-0000-0000-0000-0000000000A1}";
 const wchar_t kBho[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\";
 const wchar_t kAddonSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\";
+const wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kTask[] = L"OmkVpnTray";
+const wchar_t kService[] = L"OmkAudioHelper";
 
 struct Key {
   HKEY Root;
   std::wstring Path;
 };
 
+std::wstring CommonStartupFile() {
+  wchar_t common[MAX_PATH] = {};
+  SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_STARTUP, TRUE);
+  return std::wstring(common) + L"\\OmkAudioTray.exe";
+}
+
 // The state of every place a repair may touch: each key tree as text (or
-// absent) and each file's bytes (or absent).
+// absent), each file's bytes (or absent), the test's task definition and
+// service start type.
 std::map<std::wstring, std::string> Snapshot(const std::vector<Key>& keys, const std::vector<std::wstring>& files) {
   std::map<std::wstring, std::string> state;
+  std::wstring task;
+  state[L"task"] = SaveTaskDefinition(kTask, task) ? std::string(task.begin(), task.end()) : "(absent)";
+  state[L"service"] = std::to_string(ServiceStartType(kService));
   for (const Key& key : keys) {
     std::string tree;
     state[RootName(key.Root) + L"\\" + key.Path] =
@@ -80,8 +99,36 @@ class RepairUndoTable : public test::RecordingRepairTest {
   }
 };
 
+bool SaveLogonTask() {
+  ComPtr<ITaskScheduler> scheduler;
+  if (FAILED(CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
+                              reinterpret_cast<void**>(scheduler.Put()))))
+    return false;
+  scheduler->Delete(kTask);
+  ComPtr<ITask> task;
+  if (FAILED(scheduler->NewWorkItem(kTask, CLSID_CTask, IID_ITask, reinterpret_cast<IUnknown**>(task.Put()))))
+    return false;
+  task->SetApplicationName(L"C:\\Program Files\\Vpn Client\\vpntray.exe");
+  WORD index = 0;
+  ComPtr<ITaskTrigger> trigger;
+  if (FAILED(task->CreateTrigger(&index, trigger.Put()))) return false;
+  TASK_TRIGGER data{};
+  data.cbTriggerSize = sizeof(data);
+  data.wBeginYear = 2025;
+  data.wBeginMonth = 1;
+  data.wBeginDay = 1;
+  data.TriggerType = TASK_EVENT_TRIGGER_AT_LOGON;
+  if (FAILED(trigger->SetTrigger(&data))) return false;
+  ComPtr<IPersistFile> file = task.As<IPersistFile>(IID_IPersistFile);
+  return file && SUCCEEDED(file->Save(nullptr, TRUE));
+}
+
 // The state each repair acts on.
 void PrepareEverything() {
+  RegWriteString(HKEY_CURRENT_USER, kRun, L"OmkVpnClient", L"\"C:\\Program Files\\Vpn Client\\vpn.exe\" /tray");
+  test::WriteTextFile(CommonStartupFile(), "MZ");
+  EXPECT_TRUE(SaveLogonTask());
+  SetServiceStartType(kService, 2, L"");
   RegWriteInteger(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr", 1);
   RegWriteInteger(HKEY_CURRENT_USER, kPolicies, L"DisableRegistryTools", 2);
   RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window Title", L"Hijacked Browser");
@@ -107,6 +154,9 @@ void PrepareEverything() {
 }
 
 void TakeEverythingDown() {
+  RegDeleteValueIn(HKEY_CURRENT_USER, kRun, L"OmkVpnClient");
+  DeleteFileW(CommonStartupFile().c_str());
+  JournaledDeleteTask(kTask);
   RegDeleteValueIn(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr");
   RegDeleteValueIn(HKEY_CURRENT_USER, kPolicies, L"DisableRegistryTools");
   RegDeleteKeyTree(HKEY_CURRENT_USER, kOldAreas);
@@ -123,6 +173,7 @@ void TakeEverythingDown() {
 TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) {
   const std::vector<Key> keys = {
       {HKEY_CURRENT_USER, kPolicies},
+      {HKEY_CURRENT_USER, kRun},
       {HKEY_CURRENT_USER, kIEMain},
       {HKEY_CURRENT_USER, kOldAreas},
       {HKEY_CURRENT_USER, std::wstring(kAddonSettings) + kAddon},
@@ -136,7 +187,7 @@ TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) 
       {HKEY_CURRENT_USER, L"Control Panel\\Desktop\\WindowMetrics"},
       {HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore"},
   };
-  const std::vector<std::wstring> files = {CacheFile(), UpdateStore() + L"\\DataStore\\DataStore.edb",
+  const std::vector<std::wstring> files = {CacheFile(), CommonStartupFile(), UpdateStore() + L"\\DataStore\\DataStore.edb",
                                            UpdateStore() + L"\\Download\\a.cab"};
   const struct {
     TIssueType type;
@@ -153,6 +204,9 @@ TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) 
       {itTaskMgrDisabled, true, false},
       {itRegeditDisabled, true, false},
       {itBootSlow, false, false},
+      // The startup value, the startup folder's program and the logon task
+      // go, the other maker's service starts by hand: all come back.
+      {itRenewPC, true, false},
       {itIESmall, true, true},        // the old areas and the placement; group policy refreshed
       {itIEFreeze, true, true},
       {itIETitleError, true, false},
@@ -161,6 +215,13 @@ TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) 
       {itUpdateError, true, true},    // the store's files; the reset script runs
       {itTaskbarIconError, true, true},
   };
+  ComInit com;
+  {
+    UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    UniqueServiceHandle old(OpenServiceW(manager.Get(), kService, DELETE));
+    if (old) DeleteService(old.Get());
+  }
+  ASSERT_TRUE(CreateServiceEntry(test::HelperPath(L"system_test_service.exe"), kService, kService, SERVICE_AUTO_START));
   test::TempFolder folder(L"omk_repair_undo_table");
   for (const auto& row : table) {
     SCOPED_TRACE(IssueTypeName(row.type));
@@ -198,6 +259,9 @@ TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) 
     }
     TakeEverythingDown();
   }
+  UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  UniqueServiceHandle service(OpenServiceW(manager.Get(), kService, DELETE));
+  if (service) DeleteService(service.Get());
 }
 
 }  // namespace
