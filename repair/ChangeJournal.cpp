@@ -86,6 +86,19 @@ void RemoveBackupFolder(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
+uint64_t FileBytes(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A run's file and the copies of its backup folder together.
+uint64_t RunBytes(const std::wstring& folder, const std::wstring& stamp) {
+  uint64_t total = FileBytes(folder + stamp + L".txt");
+  for (const std::wstring& name : NamesIn(folder + stamp, false)) total += FileBytes(folder + stamp + L"\\" + name);
+  return total;
+}
+
 void RemoveRun(const std::wstring& folder, const std::wstring& stamp) {
   ForceDeleteFile(folder + stamp + L".txt");
   RemoveBackupFolder(folder + stamp);
@@ -107,8 +120,9 @@ bool ChangeJournal::Begin(const std::wstring& folder, const std::wstring& issue,
   const std::wstring dir = IncludeBackslash(folder);
   if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
   limits_ = limits;
-  // Room for the new run within the limit of runs.
-  PruneJournalFolder(dir, std::max(limits.KeepRuns - 1, 0), limits.KeepDays, JournalStamp());
+  // Room for the new run within the limits of runs and bytes.
+  PruneJournalFolder(dir, std::max(limits.KeepRuns - 1, 0), limits.KeepDays, JournalStamp(),
+                     limits.FolderLimit > limits.RunLimit ? limits.FolderLimit - limits.RunLimit : 0);
   const std::wstring stamp = JournalStamp();
   // Two runs in one millisecond get distinct names.
   for (int n = 0; n < 100 && !file_; ++n) {
@@ -217,7 +231,8 @@ bool AppendJournalLine(const std::wstring& filePath, const std::string& line) {
   return WriteAndFlush(file.Get(), ended ? line : "\n" + line);
 }
 
-void PruneJournalFolder(const std::wstring& folder, int keepRuns, int keepDays, const std::wstring& nowUtc) {
+void PruneJournalFolder(const std::wstring& folder, int keepRuns, int keepDays, const std::wstring& nowUtc,
+                        uint64_t keepBytes) {
   const std::wstring dir = IncludeBackslash(folder);
   // A run is its file; a backup folder without a file is left over from a
   // run whose file was removed, and goes too.
@@ -237,7 +252,18 @@ void PruneJournalFolder(const std::wstring& folder, int keepRuns, int keepDays, 
       kept.push_back(stamp);
   }
   const size_t limit = static_cast<size_t>(std::max(keepRuns, 0));
-  for (size_t i = 0; i + limit < kept.size(); ++i) RemoveRun(dir, kept[i]);
+  size_t first = 0;
+  for (; first + limit < kept.size(); ++first) RemoveRun(dir, kept[first]);
+  uint64_t total = 0;
+  std::vector<uint64_t> sizes;
+  for (size_t i = first; i < kept.size(); ++i) {
+    sizes.push_back(RunBytes(dir, kept[i]));
+    total += sizes.back();
+  }
+  for (size_t i = first; i < kept.size() && total > keepBytes; ++i) {
+    RemoveRun(dir, kept[i]);
+    total -= sizes[i - first];
+  }
 }
 
 }  // namespace omk

@@ -24,6 +24,7 @@ struct JournalLimits {
   int KeepDays = 60;   // runs that began longer ago are removed
   uint64_t FileLimit = 16ull << 20;  // a larger file is recorded as not kept
   uint64_t RunLimit = 64ull << 20;   // all copies of one run together
+  uint64_t FolderLimit = 256ull << 20;  // the whole folder: the oldest runs go first
 };
 
 class ChangeJournal {
@@ -96,9 +97,12 @@ bool LoadJournalRun(const std::wstring& filePath, JournalRun& run);
 bool AppendJournalLine(const std::wstring& filePath, const std::string& line);
 
 // Removes the runs (file and backup folder) beyond the limits: runs that
-// began more than KeepDays before nowUtc ("20261213-120003"), then the oldest
-// until at most keepRuns remain. Files of other names are left alone.
-void PruneJournalFolder(const std::wstring& folder, int keepRuns, int keepDays, const std::wstring& nowUtc);
+// began more than keepDays before nowUtc ("20261213-120003"; a negative
+// keepDays keeps runs of any age), then the oldest until at most keepRuns
+// remain and they take at most keepBytes together. Files of other names are
+// left alone.
+void PruneJournalFolder(const std::wstring& folder, int keepRuns, int keepDays, const std::wstring& nowUtc,
+                        uint64_t keepBytes = UINT64_MAX);
 
 // "20261213-120003-123" for the current UTC time.
 std::wstring JournalStamp();

@@ -229,7 +229,11 @@ TEST_F(JournalTest, OldRunsGoByDaysAndByCount) {
   const struct {
     int keepRuns, keepDays;
     std::vector<int> kept;  // positions in stamps
+    uint64_t keepBytes = UINT64_MAX;
   } cases[] = {
+      {30, -1, {2, 3, 4}, 6},  // each run is a byte and its copy: three fit
+      {30, -1, {}, 1},
+      {2, -1, {4}, 3},
       {30, 60, {1, 2, 3, 4}},
       {2, 60, {3, 4}},
       {30, 2, {3, 4}},
@@ -246,7 +250,7 @@ TEST_F(JournalTest, OldRunsGoByDaysAndByCount) {
     }
     CreateDirectoryW((folder / L"20260101-000000-000").c_str(), nullptr);  // a backup folder without its run
     ASSERT_TRUE(test::WriteTextFile(folder / L"notes.txt", "not ours"));
-    PruneJournalFolder(folder.Path(), c.keepRuns, c.keepDays, L"20261213-120000-000");
+    PruneJournalFolder(folder.Path(), c.keepRuns, c.keepDays, L"20261213-120000-000", c.keepBytes);
     for (int i = 0; i < 5; ++i) {
       const bool kept = std::find(c.kept.begin(), c.kept.end(), i) != c.kept.end();
       EXPECT_EQ(test::Exists(folder / (std::wstring(stamps[i]) + L".txt")), kept) << c.keepRuns << " " << c.keepDays;

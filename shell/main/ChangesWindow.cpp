@@ -1,5 +1,6 @@
 #include "shell/main/ChangesWindow.h"
 
+#include "controls/Canvas32.h"
 #include "controls/PageStyle.h"
 #include "repair/ChangeWords.h"
 #include "shell/win/Language.h"
@@ -33,8 +34,21 @@ TFrmChanges::TFrmChanges(const JournalRun& run) : TForm(L"FrmChanges"), run_(run
 
   lvchanges.SetBounds(20, 96, kWidth - 40, kHeight - 96 - 60);
   lvchanges.ViewStyle = vsReport;
-  lvchanges.RowHeight = 26;
+  // Two lines a row: a change names its value and the whole key path.
+  lvchanges.RowHeight = 40;
   lvchanges.HotTrack = false;
+  lvchanges.Font.Color = kDarkText;
+  lvchanges.OnDrawItem = [this](TCanvas32& canvas, const TListItem& item, int index, RECT r, unsigned state,
+                                bool& handled) {
+    handled = true;
+    if (state & isSelected) canvas.Pixels().FillRect({r.left, r.top, r.right, r.bottom}, ArgbOfColor(lvchanges.SelectedColor));
+    const int margin = lvchanges.Scale(10);
+    RECT text{r.left + margin, r.top + lvchanges.Scale(3), r.right - margin, r.bottom - lvchanges.Scale(3)};
+    // What cannot be undone is told in a quieter colour.
+    const bool reversible = IsReversible(run_.Run.Entries[static_cast<size_t>(index)]);
+    canvas.DrawText(item.Caption, text, lvchanges.Font.Handle(lvchanges.Dpi()),
+                    reversible ? kDarkText : RGB(110, 110, 110), DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+  };
 
   btnclose.SetBounds(kWidth - 20 - 120, kHeight - 48, 120, 34);
   StyleButton(btnclose, TButtonKind::Primary, L"Close");

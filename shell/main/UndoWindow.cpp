@@ -1,6 +1,10 @@
 #include "shell/main/UndoWindow.h"
 
+#include <atomic>
+#include <memory>
+
 #include "controls/PageStyle.h"
+#include "platform/win/WorkerThread.h"
 #include "repair/ChangeUndo.h"
 #include "repair/ChangeWords.h"
 #include "shell/main/ChangesWindow.h"
@@ -129,9 +133,7 @@ void TFrmUndo::btnundoClick() {
                  mbYesNo, miQuestion) != mrYes) {
     return;
   }
-  HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  const UndoOutcome outcome = UndoJournalRun(run.FilePath);
-  SetCursor(old);
+  const UndoOutcome outcome = UndoInBackground(run.FilePath);
   std::wstring report;
   if (outcome.Unreadable) {
     report = Text(L"UndoUnreadable", L"The record of this repair could not be read or updated.");
@@ -151,6 +153,40 @@ void TFrmUndo::btnundoClick() {
   Ask(report, mbOK, outcome.NotRestored.empty() && !outcome.Unreadable ? miInformation : miWarning);
   LoadRuns();
   lvruns.SetItemIndex(index);
+}
+
+// The undo may wait for services to start or stop: it runs on a worker while
+// this window, disabled, keeps painting.
+UndoOutcome TFrmUndo::UndoInBackground(const std::wstring& filePath) {
+  class UndoWorker : public WorkerThread {
+   public:
+    UndoWorker(std::wstring path, std::shared_ptr<UndoOutcome> outcome)
+        : path_(std::move(path)), outcome_(std::move(outcome)) {}
+
+   protected:
+    void Execute() override { *outcome_ = UndoJournalRun(path_); }
+
+   private:
+    std::wstring path_;
+    std::shared_ptr<UndoOutcome> outcome_;
+  };
+  auto outcome = std::make_shared<UndoOutcome>();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto* worker = new UndoWorker(filePath, outcome);
+  worker->OnTerminate = [done] { *done = true; };
+  if (!worker->Start()) {
+    delete worker;
+    return UndoJournalRun(filePath);
+  }
+  HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  EnableWindow(Handle(), FALSE);
+  while (!*done) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    ProcessMessages();
+  }
+  EnableWindow(Handle(), TRUE);
+  SetCursor(old);
+  return *outcome;
 }
 
 void TFrmUndo::btnchangesClick() {

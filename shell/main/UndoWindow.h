@@ -18,6 +18,7 @@
 #include "controls/QuelListView.h"
 #include "controls/QuelMsgBox.h"
 #include "repair/ChangeJournal.h"
+#include "repair/ChangeUndo.h"
 
 namespace omk {
 
@@ -50,6 +51,7 @@ class TFrmUndo : public TForm {
   void Translate();
   void LoadRuns();
   int Ask(const std::wstring& text, int buttons, int icon);
+  UndoOutcome UndoInBackground(const std::wstring& filePath);
   std::wstring folder_;
   std::vector<JournalRun> runs_;   // oldest first, as the journal keeps them
   std::vector<JournalRun> shown_;  // newest first
