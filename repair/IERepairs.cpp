@@ -21,6 +21,7 @@
 #include "repair/TIESweeper.h"
 #include "platform/TextCase.h"
 #include "platform/win/WindowsFacts.h"
+#include "repair/JournaledRegistry.h"
 
 namespace omk {
 namespace {
@@ -83,18 +84,9 @@ std::vector<AssociationKey> XPAssociations(const std::wstring& browser) {
 
 void WriteAssociations(const std::vector<AssociationKey>& keys, const std::wstring& prefix, REGSAM view) {
   for (const AssociationKey& entry : keys) {
-    UniqueRegKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, (prefix + entry.Path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS | view, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
-      continue;
-    for (const AssociationValue& value : entry.Values) {
-      if (value.IsNumber)
-        RegSetValueExW(key.Get(), value.Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.Number),
-                       sizeof(value.Number));
-      else
-        RegSetValueExW(key.Get(), value.Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.Text.c_str()),
-                       static_cast<DWORD>((value.Text.size() + 1) * sizeof(wchar_t)));
-    }
+    for (const AssociationValue& value : entry.Values)
+      JournaledSetValue(HKEY_CURRENT_USER, prefix + entry.Path, view, value.Name,
+                        value.IsNumber ? NumberData(value.Number) : StringData(value.Text));
   }
 }
 
@@ -164,21 +156,21 @@ bool FixNODefBrowser(TFixObject&) {
   for (const wchar_t* key :
        {L"IE.FTP\\shell\\open\\command", L"IE.HTTP\\shell\\open\\command", L"IE.HTTPS\\shell\\open\\command"}) {
     if (FoldCase(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
-      RegWriteString(HKEY_CLASSES_ROOT, key, L"", command);
+      JournaledWriteString(HKEY_CLASSES_ROOT, key, L"", command);
   }
   return SetIEAsDefault();
 }
 
 bool FixIESmall(TFixObject&) {
-  RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
+  JournaledDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
   // gpupdate may ask to log off; with nobody to answer, the question reads "no".
-  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"))
+  if (JournaledDeleteValue(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"))
     return RunHiddenAndWait(NativeToolCommand(L"gpupdate.exe", L"/force"), kPolicyRefreshLimitMs) != kToolFailed;
   return true;
 }
 
 bool FixIETitleError(TFixObject&) {
-  return RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window Title", L"Windows Internet Explorer");
+  return JournaledWriteString(HKEY_CURRENT_USER, kIEMain, L"Window Title", L"Windows Internet Explorer");
 }
 
 }  // namespace omk

@@ -6,6 +6,7 @@
 #include "repair/FixRoutines.h"
 #include "repair/uPCFixHelper.h"
 #include "platform/win/WindowsFacts.h"
+#include "repair/JournaledRegistry.h"
 
 namespace omk {
 namespace {
@@ -129,14 +130,8 @@ void Kernel32Version(unsigned& major, unsigned& minor) {
 void SetKernel32VersionForTest(std::function<bool(DWORD&)> reader) { Kernel32VersionReader() = std::move(reader); }
 
 bool WriteNamespaceValue(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
-  UniqueRegKey key;
   const REGSAM view = IsWin64() ? KEY_WOW64_64KEY : 0;
-  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | view, nullptr,
-                      key.Put(), nullptr) != ERROR_SUCCESS)
-    return false;
-  RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-  return true;
+  return JournaledSetValue(root, path, view, name, StringData(text));
 }
 
 // Windows 10 and later (and versions the table does not know) keep their

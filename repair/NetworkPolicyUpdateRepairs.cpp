@@ -23,6 +23,10 @@
 #include "platform/win/SystemEnvironment.h"
 #include "repair/UpdateFixScript.h"
 #include "platform/TextCase.h"
+#include "repair/JournaledActions.h"
+#include "repair/JournaledFiles.h"
+#include "repair/JournaledRegistry.h"
+#include "repair/JournaledServices.h"
 
 namespace omk {
 namespace {
@@ -68,7 +72,7 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
   std::vector<std::wstring> stopped;
   for (const wchar_t* name : kUpdateStoreHolders) {
     if (ServiceState(name) != SERVICE_RUNNING) continue;
-    if (ControlServiceAndWait(name, ServiceAction::Stop, kServiceStopLimitMs)) stopped.push_back(name);
+    if (JournaledControlService(name, ServiceAction::Stop, kServiceStopLimitMs)) stopped.push_back(name);
   }
   return stopped;
 }
@@ -108,27 +112,32 @@ bool FixDNSError(TFixObject&) {
     bool stop = false;
     const bool restart = IsRestartableAdapter(*devices, index, classGuid, stop);
     if (stop) break;
-    if (restart && RestartAdapter(installer, *devices, index)) ++restarted;
+    if (restart) {
+      RecordAction(kActionAdapters);
+      if (RestartAdapter(installer, *devices, index)) ++restarted;
+    }
   }
   if (restarted == 0) LogDiagnostic(L"FixDNSError", L"no network adapter was restarted");
   return flushed && restarted > 0;
 }
 
-bool FixTaskMgrDisabled(TFixObject&) { return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr"); }
+bool FixTaskMgrDisabled(TFixObject&) {
+  return JournaledDeleteValue(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr");
+}
 
 bool FixRegeditDisabled(TFixObject&) {
-  return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableRegistryTools");
+  return JournaledDeleteValue(HKEY_CURRENT_USER, kSystemPolicies, L"DisableRegistryTools");
 }
 
 // The batch file renames SoftwareDistribution to SoftwareDistribution.old; the
 // repair has failed when a store that existed did not move there (a service
 // still held it, or the old backup could not be removed).
 bool FixUpdateError(TFixObject&) {
-  ControlServiceAndWait(L"wuauserv", ServiceAction::Stop, 1000);
+  JournaledControlService(L"wuauserv", ServiceAction::Stop, 1000);
   const std::vector<std::wstring> stopped = StopUpdateStoreHolders();
   const std::wstring store = ExpandNamedFolders(L"%windir%\\SoftwareDistribution");
-  ForceDeleteFile(store + L"\\DataStore\\DataStore.edb");
-  DeleteFilesInTree(store + L"\\Download");
+  JournaledDeleteFile(store + L"\\DataStore\\DataStore.edb");
+  JournaledDeleteFilesInTree(store + L"\\Download");
   ULONGLONG storeIdentity = 0;
   const bool storeExists = FolderIdentity(store, storeIdentity);
   const std::wstring script = ExpandEnv(L"%temp%\\updatefix.bat");
@@ -142,7 +151,7 @@ bool FixUpdateError(TFixObject&) {
     // rename and register in the 32-bit system folder instead.
     if (RunHiddenAndWait(BatchFileCommand(script), kUpdateScriptLimitMs) == kToolFailed) scriptEnded = false;
   }
-  for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
+  for (const std::wstring& name : stopped) JournaledControlService(name, ServiceAction::Start, kServiceStopLimitMs);
   if (!scriptEnded) return false;
   if (!storeExists) return true;
   ULONGLONG movedIdentity = 0;

@@ -9,6 +9,7 @@
 #include "repair/TStartupHelper.h"
 #include "platform/win/WindowsFacts.h"
 #include "repair/uPCFixHelper.h"
+#include "repair/JournaledActions.h"
 
 namespace omk {
 namespace {
@@ -39,11 +40,13 @@ bool RunSweepsuite(TFixObject& issue, SweepsuiteMode mode) {
   // Already open: the user is working with it; a second copy would only compete.
   if (FindWindowW(L"TFrmOSMain", L"")) return false;
   if (!issue.ProcessWaiter) return false;
+  RecordAction(kActionStart, commandLine);
   issue.ProcessWaiter->RunAndWaitTree(commandLine);
   return true;
 }
 
 bool FixLowerMem(TFixObject&) {
+  RecordAction(kActionMemory);
   TrimAllWorkingSets();
   return true;
 }

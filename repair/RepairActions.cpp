@@ -6,6 +6,7 @@
 #include "platform/win/ConsoleTool.h"
 #include "platform/win/Processes.h"
 #include "platform/win/SessionShell.h"
+#include "repair/JournaledActions.h"
 
 namespace omk {
 namespace {
@@ -20,6 +21,7 @@ RepairActions& Replacement() {
 void SetRepairActionsForTest(RepairActions actions) { Replacement() = std::move(actions); }
 
 int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs) {
+  RecordAction(kActionCommand, commandLine);
   if (Replacement().RunHidden) return Replacement().RunHidden(commandLine, limitMs);
   return RunHiddenForReal(commandLine, limitMs);
 }
@@ -49,6 +51,7 @@ void* TakeSessionUserToken() {
 }
 
 bool StartProgramDetached(const std::wstring& path, void* userToken) {
+  RecordAction(kActionStart, path);
   if (Replacement().Start) return Replacement().Start(path, userToken);
   if (userToken && StartProgramWithToken(userToken, path)) return true;
   if (IsElevated()) {

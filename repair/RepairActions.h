@@ -41,7 +41,8 @@ void SetRepairActionsForTest(RepairActions actions);
 // Console tools are run without an input anyone could answer (a question
 // reads the end of input) and ended, with all they started, at their limit;
 // see RepairActions::RunHidden. A failed or ended tool leaves a line in the
-// diagnostic log.
+// diagnostic log. Both this and StartProgramDetached record what they run in
+// the change journal (JournaledActions.h).
 int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs = kToolLimitMs);
 // The real call behind RunHiddenAndWait, for a stand-in that records a
 // command line and then runs it.

@@ -18,6 +18,8 @@
 #include "platform/win/SystemEnvironment.h"
 #include "platform/win/WindowsFacts.h"
 #include "repair/uPCFixHelper.h"
+#include "repair/JournaledFiles.h"
+#include "repair/JournaledRegistry.h"
 
 namespace omk {
 namespace {
@@ -43,7 +45,7 @@ bool ParseWholeNumber(const std::wstring& text, long& number) {
 }
 
 void DeleteIfPresent(const std::wstring& path) {
-  if (FileExistsEx(path)) ForceDeleteFile(path);
+  if (FileExistsEx(path)) JournaledDeleteFile(path);
 }
 
 // The caches of Windows 8 and later, iconcache_*.db and thumbcache_*.db. The
@@ -99,17 +101,17 @@ void ToggleIconSize() {
   const std::wstring size = RegReadString(HKEY_CURRENT_USER, kWindowMetricsKey, L"Shell Icon Size");
   long number = 0;
   if (!ParseWholeNumber(size, number)) return;
-  RegWriteString(HKEY_CURRENT_USER, kWindowMetricsKey, L"Shell Icon Size", std::to_wstring(number - 1));
+  JournaledWriteString(HKEY_CURRENT_USER, kWindowMetricsKey, L"Shell Icon Size", std::to_wstring(number - 1));
   BroadcastMetricsChange();
-  RegWriteString(HKEY_CURRENT_USER, kWindowMetricsKey, L"Shell Icon Size", size);
+  JournaledWriteString(HKEY_CURRENT_USER, kWindowMetricsKey, L"Shell Icon Size", size);
   BroadcastMetricsChange();
 }
 
 bool FixICONError(TFixObject& issue) {
-  RegWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"lnkfile");
+  JournaledWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"lnkfile");
   // Alternates between two sizes so that each run makes the shell rebuild the cache.
   const std::wstring cached = RegReadString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons");
-  RegWriteString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons", cached == L"4096" ? L"2048" : L"4096");
+  JournaledWriteString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons", cached == L"4096" ? L"2048" : L"4096");
   if (IsVistaOrLater()) {
     issue.NeedReboot = true;
     return RebuildIconCache();
@@ -127,10 +129,11 @@ bool FixTaskbarIconError(TFixObject& issue) {
 
 bool FixIconArrow(TFixObject&) {
   const bool iconsDeleted =
-      RegDeleteKeyTree(HKEY_LOCAL_MACHINE, std::wstring(kExplorerKey) + L"\\Shell Icons");
+      RegKeyExists(HKEY_LOCAL_MACHINE, std::wstring(kExplorerKey) + L"\\Shell Icons") &&
+      JournaledDeleteKeyTree(HKEY_LOCAL_MACHINE, std::wstring(kExplorerKey) + L"\\Shell Icons");
   for (const wchar_t* fileClass : {L"piffile", L"lnkfile"}) {
     if (!RegValueExists(HKEY_CLASSES_ROOT, fileClass, L"IsShortcut"))
-      RegWriteString(HKEY_CLASSES_ROOT, fileClass, L"IsShortcut", L"");
+      JournaledWriteString(HKEY_CLASSES_ROOT, fileClass, L"IsShortcut", L"");
   }
   if (!iconsDeleted) return true;
   if (IsVistaOrLater()) return RebuildIconCache();

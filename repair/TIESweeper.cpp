@@ -2,6 +2,7 @@
 
 #include "platform/win/Registry.h"
 #include "platform/win/WindowsFacts.h"
+#include "repair/JournaledRegistry.h"
 
 namespace omk {
 namespace {
@@ -87,10 +88,9 @@ bool TIESweeper::IsAddonDisabled(const std::wstring& identifier) {
 bool TIESweeper::SetAddonEnabled(const std::wstring& identifier, bool enable) {
   if (identifier.empty()) return false;
   const std::wstring key = kAddonSettings + identifier;
-  RegDeleteValueIn(HKEY_CURRENT_USER, key, L"Flags");
-  RegDeleteValueIn(HKEY_CURRENT_USER, key, L"Version");
-  return RegWriteInteger(HKEY_CURRENT_USER, key, L"Flags", enable ? 0 : 1) &&
-         RegWriteString(HKEY_CURRENT_USER, key, L"Version", L"*");
+  // Written in place: a value deleted and written again would be two changes for the undo to pass through.
+  return JournaledWriteInteger(HKEY_CURRENT_USER, key, L"Flags", enable ? 0 : 1) &&
+         JournaledWriteString(HKEY_CURRENT_USER, key, L"Version", L"*");
 }
 
 }  // namespace omk

@@ -13,6 +13,10 @@
 #include "platform/TextCase.h"
 #include "platform/win/WindowsFacts.h"
 #include "repair/WindowsOwnEntries.h"
+#include "repair/JournaledFiles.h"
+#include "repair/JournaledRegistry.h"
+#include "repair/JournaledServices.h"
+#include "repair/JournaledTasks.h"
 
 namespace omk {
 namespace {
@@ -221,13 +225,10 @@ void TStartupHelper::CollectScheduledTasks() {
 
 bool TStartupHelper::DisableEntry(const TStartupItem& item) {
   switch (item.Kind) {
-    case 0: return RegDeleteValueIn(item.Root, item.KeyPath, item.ValueName);
-    case 1: return DeleteFileW((item.Folder + item.FileName).c_str()) != FALSE;
-    case 2: {
-      ComInit com;
-      ComPtr<ITaskScheduler> scheduler;
-      return OpenTaskScheduler(scheduler) && SUCCEEDED(scheduler->Delete(item.TaskName.c_str()));
-    }
+    // Each through the journal of a running repair, so that an undo can bring the entry back.
+    case 0: return JournaledDeleteValue(item.Root, item.KeyPath, item.ValueName);
+    case 1: return JournaledDeleteFile(item.Folder + item.FileName);
+    case 2: return JournaledDeleteTask(item.TaskName);
     default: return false;
   }
 }
@@ -244,7 +245,7 @@ void SetServicesToManual() {
   if (!ListServices(services)) return;
   for (const TServiceInfo& service : services) {
     if (TrimText(service.ImagePath).empty() || service.StartType != 2 || IsWindowsService(service)) continue;
-    SetServiceStartType(service.ServiceName, 3, service.Description);
+    JournaledSetServiceStartType(service.ServiceName, 3, service.Description);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/WindowsFacts.h"
 #include "platform/DiagnosticLog.h"
+#include "repair/JournaledRegistry.h"
 
 namespace omk {
 namespace {
@@ -155,14 +156,8 @@ void AllowFrequentRestorePoints() {
   if (v.Major < 6 || (v.Major == 6 && v.Minor < 2)) return;
   const wchar_t* path = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
   const REGSAM view = IsWin64() ? KEY_WOW64_64KEY : 0;
-  for (const wchar_t* name : {L"SystemRestorePointCreationFrequency", L"ScopeSnapshots"}) {
-    UniqueRegKey key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | view, nullptr,
-                        key.Put(), nullptr) != ERROR_SUCCESS)
-      continue;
-    const DWORD zero = 0;
-    RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof(zero));
-  }
+  for (const wchar_t* name : {L"SystemRestorePointCreationFrequency", L"ScopeSnapshots"})
+    JournaledSetValue(HKEY_LOCAL_MACHINE, path, view, name, NumberData(0));
 }
 
 bool InitializeRestoreComSecurity() {

@@ -47,7 +47,14 @@ bool TFixObject::StartFix() {
 
 void TFixObject::DoFix() {
   ChangedNothing = false;
+  LastJournal.clear();
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixBegun, static_cast<LPARAM>(Index));
+  ChangeJournal journal;
+  if (!JournalFolder.empty() &&
+      !journal.Begin(JournalFolder, IssueTypeName(FixType), TranTitle.empty() ? DefTitle : TranTitle,
+                     JournalLimitsOfRuns))
+    LogDiagnostic(std::wstring(L"repair ") + IssueTypeName(FixType), L"its change journal could not be started");
+  JournalScope scope(journal.Started() ? &journal : nullptr);
   for (const FixStep& step : FixStepsFor(FixType)) {
     // A routine that fails unexpectedly must not cost the finishing notice:
     // the main window leaves the progress page only on that notice.
@@ -59,6 +66,7 @@ void TFixObject::DoFix() {
       LogCaughtException(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name);
     }
   }
+  if (journal.Started()) LastJournal = journal.Finish();
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
 }
 
@@ -162,6 +170,8 @@ void TFixHelper::LoadIssues() {
     issue->ImageCount = reader_->ReadInteger(section, L"imagecount", 1);
     issue->NotifyWnd = window_;
     issue->StepRunner = stepRunner_;
+    issue->JournalFolder = journalFolder_;
+    issue->JournalLimitsOfRuns = journalLimits_;
     issue->Index = static_cast<int>(list_->size());
     list_->push_back(std::move(issue));
   }
@@ -178,6 +188,16 @@ void TFixHelper::SetStepRunner(const FixStepRunner& runner) {
   stepRunner_ = runner;
   if (list_)
     for (auto& issue : *list_) issue->StepRunner = runner;
+}
+
+void TFixHelper::SetJournalFolder(const std::wstring& folder, const JournalLimits& limits) {
+  journalFolder_ = folder;
+  journalLimits_ = limits;
+  if (list_)
+    for (auto& issue : *list_) {
+      issue->JournalFolder = folder;
+      issue->JournalLimitsOfRuns = limits;
+    }
 }
 
 void TFixHelper::ClearIssues() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/IniText.h"
+#include "repair/ChangeJournal.h"
 #include "repair/IssueType.h"
 #include "platform/win/WaitProcessTree.h"
 
@@ -71,6 +72,14 @@ class TFixObject {
 
   // What runs each routine; empty: the routine itself.
   FixStepRunner StepRunner;
+
+  // Where each repair run records its changes (ChangeJournal.h); empty: the
+  // changes are made without a record.
+  std::wstring JournalFolder;
+  JournalLimits JournalLimitsOfRuns;
+  // The journal file of the last repair run that changed anything; empty
+  // when it changed nothing or kept no record. Set before the ending notice.
+  std::wstring LastJournal;
 };
 
 class TFixHelper {
@@ -98,6 +107,9 @@ class TFixHelper {
   // Runs every record's routines through runner from now on (empty: the
   // routines themselves). Only while no repair runs.
   void SetStepRunner(const FixStepRunner& runner);
+  // Records the changes of every repair run in folder from now on (empty: no
+  // record). Only while no repair runs.
+  void SetJournalFolder(const std::wstring& folder, const JournalLimits& limits = {});
 
   // Raised on the user-interface thread with the record as sender (null when
   // its Index is out of range).
@@ -117,6 +129,8 @@ class TFixHelper {
   std::wstring folder_;
   std::wstring createError_;
   FixStepRunner stepRunner_;
+  std::wstring journalFolder_;
+  JournalLimits journalLimits_;
 };
 
 }  // namespace omk

@@ -15,6 +15,11 @@ struct Settings {
   std::wstring user_name;                   // "UserName"
   std::wstring user_email;                  // "UserEmail"
   std::wstring user_token;                  // assist.ini "UserToken", stored protected; never written here
+  // [Changes] "KeepRuns" and "KeepDays": how many recorded repair runs and
+  // for how many days the change journal keeps them. Read only: the user
+  // sets them in the file.
+  int journal_keep_runs = 30;
+  int journal_keep_days = 60;
 };
 
 }  // namespace omk

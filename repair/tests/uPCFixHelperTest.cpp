@@ -10,6 +10,8 @@
 #include "repair/IssueCatalogue.h"
 #include "repair/FixRoutines.h"
 #include "repair/uPCFixHelper.h"
+#include "repair/JournaledRegistry.h"
+#include "platform/win/Registry.h"
 #include "platform/tests/win/SystemTestSupport.h"
 
 namespace omk {
@@ -273,6 +275,39 @@ TEST_F(EngineTest, EveryFixTypeRunsItsRoutines) {
     wanted.push_back(L"finish");
     EXPECT_EQ(seen, wanted) << row.type;
   }
+}
+
+TEST_F(EngineTest, EachRunRecordsItsChangesInAJournalOfItsOwnBeforeTheFinishingNotice) {
+  test::TempFolder folder(L"omk_engine_journal");
+  const std::wstring changes = folder / L"Changes";
+  helper_->SetJournalFolder(changes);
+  const wchar_t kKey[] = L"Software\\OrvelEngineJournalTest";
+  std::wstring journalAtFinish;
+  helper_->OnFixFinish = [&](TFixObject* sender) {
+    journalAtFinish = sender->LastJournal;
+    ++finished_;
+  };
+  helper_->SetStepRunner([&](const FixStep& step, TFixObject&) {
+    return std::wstring(step.Name) != L"FixTaskMgrDisabled" || JournaledWriteInteger(HKEY_CURRENT_USER, kKey, L"V", 1);
+  });
+  TFixObject* taskMgr = helper_->IssueAt(IndexOf(itTaskMgrDisabled));
+  ASSERT_TRUE(RunRepair(taskMgr));
+  ASSERT_FALSE(journalAtFinish.empty());
+  EXPECT_EQ(journalAtFinish, taskMgr->LastJournal);
+  JournalRun run;
+  ASSERT_TRUE(LoadJournalRun(journalAtFinish, run));
+  EXPECT_EQ(run.Run.Issue, L"itTaskMgrDisabled");
+  EXPECT_EQ(run.Run.Title, taskMgr->TranTitle);
+  ASSERT_EQ(run.Run.Entries.size(), 1u);
+  EXPECT_EQ(run.Run.Entries[0].Path, kKey);
+
+  // A repair that changes nothing keeps no record; outside a run nothing is recorded.
+  TFixObject* dns = helper_->IssueAt(IndexOf(itDNSError));
+  ASSERT_TRUE(RunRepair(dns));
+  EXPECT_EQ(dns->LastJournal, L"");
+  EXPECT_EQ(LoadJournalRuns(changes).size(), 1u);
+  EXPECT_EQ(CurrentJournal(), nullptr);
+  RegDeleteKeyTree(HKEY_CURRENT_USER, kKey);
 }
 
 TEST_F(EngineTest, ARoutineThatFailsUnexpectedlyStillEndsWithTheFinishingNotice) {

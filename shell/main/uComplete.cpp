@@ -6,6 +6,7 @@
 #include "controls/Skin.h"
 #include "online/LinkOpening.h"
 #include "online/ShareLinks.h"
+#include "shell/win/Language.h"
 #include "shell/win/TranslateForm.h"
 #include "shell/main/uMain.h"
 
@@ -47,6 +48,12 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
     link.label->OnClick = [this, address = link.address] { OpenWebLink(Handle(), address(main_.Servers.web_site)); };
     left += 90;
   }
+  lblchanges.SetBounds(845 - 220, 270, 220, 20);
+  lblchanges.SetTransparent(true);
+  lblchanges.SetAlignment(taRightJustify);
+  StyleLink(lblchanges);
+  lblchanges.SetCaption(L"What changed");
+  lblchanges.OnClick = [this] { main_.ShowChanges(main_.LastJournal); };
   pnlbottom.SetBounds(0, 404, 869, 54);
   pnlbottom.Picture = LoadSkin(L"BOTTOM_BAR");
   btnback.SetBounds(16, 13, 140, 34);
@@ -58,6 +65,8 @@ TFrmComplete::TFrmComplete(TFrmOMKMain& main, TWinControl* host)
     TranslateFormOptions options;
     options.label_hints = false;
     TranslateForm(*this, L"FrmComplete", options);
+    lblchanges.SetCaption(Translate(L"Changes", L"WhatChanged", L"What changed"));
+    lblchanges.SetVisible(!main_.LastJournal.empty());
   };
   Loaded();
 }

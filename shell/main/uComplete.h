@@ -21,6 +21,8 @@ class TFrmComplete : public TForm {
   TQuelLabel lblfacebook{this, L"lblfacebook"};
   TQuelLabel lbltwitter{this, L"lbltwitter"};
   TQuelLabel lblgoogle{this, L"lblgoogle"};
+  // Opens the list of what the repair changed; shown only when it changed something.
+  TQuelLabel lblchanges{this, L"lblchanges"};
   TQuelPanel pnlbottom{this, L"pnlbottom"};
   TQuelButton btnback{&pnlbottom, L"btnback"};
 

@@ -33,6 +33,8 @@
 #include "shell/main/uProblem.h"
 #include "shell/win/AskTask.h"
 #include "shell/win/DataFolder.h"
+#include "shell/main/ChangesWindow.h"
+#include "shell/main/UndoWindow.h"
 #include "shell/win/Language.h"
 #include "platform/win/ServerSettingsFile.h"
 #include "shell/win/SettingsFiles.h"
@@ -128,6 +130,12 @@ TFrmOMKMain::TFrmOMKMain(TMainStart start)
   fixHelper_ = std::make_unique<TFixHelper>(catalogue_.get(), ProgramFolder);
   fixHelper_->OnFixStart = [this](TFixObject* sender) { FixStarted(sender); };
   fixHelper_->OnFixFinish = [this](TFixObject* sender) { FixFinished(sender); };
+  {
+    JournalLimits limits;
+    limits.KeepRuns = Config.journal_keep_runs;
+    limits.KeepDays = Config.journal_keep_days;
+    fixHelper_->SetJournalFolder(JournalFolder(), limits);
+  }
   // 10.
   Questions = std::make_unique<MyQuestions>(ForumConstantsFrom(Servers), Servers.assist_site);
   Questions->LoadQuestions(DataFolder);
@@ -380,9 +388,32 @@ void TFrmOMKMain::BuildSystemMenu() {
   lang.Add(L"TranslateTo", Translate(L"Message", L"TranslateTo", L"Translate to..")).OnClick = [this] {
     OpenAddress(Handle(), Servers.web_site + L"/language.html");
   };
+  items.Add(L"pmUndo", Translate(L"Changes", L"pmUndo", L"Undo a repair\u2026")).OnClick = [this] {
+    ShowUndoWindow();
+  };
   items.Add(L"pmAbout", Translate(L"Translation", L"pmAbout", L"About..")).OnClick = [this] {
     online_->ShowAbout();
   };
+}
+
+std::wstring TFrmOMKMain::JournalFolder() const { return DataFolder.empty() ? std::wstring() : DataFolder + L"Changes"; }
+
+void TFrmOMKMain::ShowUndoWindow() {
+  TFrmUndo window(JournalFolder());
+  if (OnUndoWindowShown) window.OnShown = OnUndoWindowShown;
+  window.ShowFor(Handle());
+}
+
+void TFrmOMKMain::ShowChanges(const std::wstring& journalFile) {
+  JournalRun run;
+  if (!LoadJournalRun(journalFile, run)) {
+    ShowMsgBox(Translate(L"Changes", L"UndoUnreadable", L"The record of this repair could not be read or updated."),
+               Translate(L"Changes", L"WhatChanged", L"What changed"), mbOK, miWarning);
+    return;
+  }
+  TFrmChanges window(run);
+  if (OnChangesWindowShown) window.OnShown = OnChangesWindowShown;
+  window.ShowFor(Handle());
 }
 
 std::wstring TFrmOMKMain::HelpAddress() const {
@@ -567,6 +598,7 @@ void TFrmOMKMain::tmrdelayTimer() {
 }
 
 void TFrmOMKMain::HandleFinish(TFixObject* issue, bool fromTimer) {
+  LastJournal = issue->LastJournal;
   if (issue->ChangedNothing) {
     // Nothing was changed, so there is nothing a restart would complete.
     std::wstring text = Translate(L"Message", L"NothingChanged",

@@ -42,6 +42,8 @@ class TFrmSubmit;
 class TFrmSubmitted;
 class TFrmCatch;
 class TFrmTip;
+class TFrmChanges;
+class TFrmUndo;
 class MainQuestionHost;
 class MainOnline;
 
@@ -86,6 +88,16 @@ class TFrmOMKMain : public TForm {
   // True while the start's assistance message query runs.
   bool AssistQueryRunning() const { return assistQueryRunning_; }
   TFixHelper* FixHelper() const { return fixHelper_.get(); }
+  // The change journal's folder ("Changes" in the data folder) and the
+  // journal file of the repair that finished last (empty: it changed nothing).
+  std::wstring JournalFolder() const;
+  std::wstring LastJournal;
+  // The "What changed" window of one run, and the undo window of the system menu.
+  void ShowChanges(const std::wstring& journalFile);
+  void ShowUndoWindow();
+  // Called when those windows show (tests).
+  std::function<void(TFrmChanges&)> OnChangesWindowShown;
+  std::function<void(TFrmUndo&)> OnUndoWindowShown;
   // Process-wide: before the memory repair the available memory in KB,
   // after it the memory gained.
   static int64_t MemoryFreedKB;

@@ -69,6 +69,26 @@ TEST_F(SettingsFiles, FirstStartGivesDefaultsAndExitWritesEveryKeyInOrder) {
   EXPECT_EQ(again.language_name, L"English");
 }
 
+TEST_F(SettingsFiles, TheChangeJournalKeepsRunsAndDaysWithinBounds) {
+  const struct {
+    const char* file;
+    int runs, days;
+  } cases[] = {
+      {"[General]\r\nLang=English\r\n", 30, 60},
+      {"[Changes]\r\nKeepRuns=5\r\nKeepDays=7\r\n", 5, 7},
+      {"[Changes]\r\nKeepRuns=0\r\nKeepDays=-3\r\n", 1, 0},  // the newest run always stays
+      {"[Changes]\r\nKeepRuns=100000\r\nKeepDays=100000\r\n", 500, 3650},
+      {"[Changes]\r\nKeepRuns=many\r\n", 30, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    data_.Write(L"Config.ini", c.file);
+    const Settings s = LoadSettings(data_.Path(), program_.Path(), codec_);
+    EXPECT_EQ(s.journal_keep_runs, c.runs);
+    EXPECT_EQ(s.journal_keep_days, c.days);
+  }
+}
+
 TEST_F(SettingsFiles, StoredValuesAreReadByTheirRules) {
   struct {
     const char* file;

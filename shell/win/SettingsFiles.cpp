@@ -10,6 +10,9 @@ namespace {
 
 const wchar_t kGeneral[] = L"General";
 const wchar_t kAssist[] = L"Assist";
+const wchar_t kChanges[] = L"Changes";
+
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 }  // namespace
 
@@ -40,6 +43,9 @@ Settings LoadSettings(const std::wstring& data_folder, const std::wstring& progr
   s.pass = secrets.reveal(config.ReadString(kGeneral, L"Pass", L""));
   s.user_name = config.ReadString(kGeneral, L"UserName", L"");
   s.user_email = config.ReadString(kGeneral, L"UserEmail", L"");
+  // At least the newest run stays, and the folder stays bounded whatever the file says.
+  s.journal_keep_runs = Clamp(config.ReadInteger(kChanges, L"KeepRuns", s.journal_keep_runs), 1, 500);
+  s.journal_keep_days = Clamp(config.ReadInteger(kChanges, L"KeepDays", s.journal_keep_days), 0, 3650);
 
   ProfileIni assist(program_folder + L"assist.ini");
   s.user_token = secrets.reveal(assist.ReadString(kAssist, L"UserToken", L""));

@@ -410,7 +410,7 @@ TEST_F(MainWindow, SystemMenuItemsAndCheckMarks) {
   std::vector<std::wstring> names;
   for (auto& item : items.Items()) names.push_back(item->Name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"pmHelp", L"pmforum", L"pmHome", L"pmContact", L"N1", L"pmCheckVer",
-                                               L"pmCheckMsg", L"N2", L"pmLang", L"pmAbout"}));
+                                               L"pmCheckMsg", L"N2", L"pmLang", L"pmUndo", L"pmAbout"}));
   TMenuItem* news = items.Find(L"pmCheckMsg");
   ASSERT_TRUE(news);
   const bool before = main_->Config.get_news;
