@@ -84,9 +84,10 @@ class RepairUndoTable : public test::RecordingRepairTest {
   void SetUp() override {
     RecordingRepairTest::SetUp();
     RepairActions actions;
-    actions.RunHidden = [](const std::wstring&) { return 0; };
+    actions.RunHidden = [](const std::wstring&, unsigned long) { return 0; };
     actions.IsRunning = [](const std::wstring&) { return false; };
-    actions.Start = [](const std::wstring&) { return true; };
+    actions.Start = [](const std::wstring&, void*) { return true; };
+    actions.TakeUserToken = []() -> void* { return nullptr; };
     SetRepairActionsForTest(actions);
     SetKernel32VersionForTest([](DWORD& versionMS) {
       versionMS = 0x00060001;
