@@ -47,6 +47,7 @@ bool TFixObject::StartFix() {
 
 void TFixObject::DoFix() {
   ChangedNothing = false;
+  Recheck = {};
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixBegun, static_cast<LPARAM>(Index));
   for (const FixStep& step : FixStepsFor(FixType)) {
     // A routine that fails unexpectedly must not cost the finishing notice:
@@ -59,6 +60,7 @@ void TFixObject::DoFix() {
       LogCaughtException(std::wstring(L"repair ") + IssueTypeName(FixType) + L", step " + step.Name);
     }
   }
+  Recheck = DetectIssue(FixType);
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
 }
 
