@@ -57,6 +57,7 @@ function(omk_win_program name)
   configure_file(${CMAKE_SOURCE_DIR}/assets/program.rc.in ${rc} @ONLY)
   add_executable(${name} ${P_SOURCES} ${rc} ${P_RC_EXTRA})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  omk_delay_imports(${name})
   target_link_options(${name} PRIVATE -municode)
   if(P_CONSOLE)
     target_link_options(${name} PRIVATE -mconsole)
@@ -69,4 +70,44 @@ function(omk_win_program name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${OMK_STAGE_DIR}
     COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${name}> ${OMK_STAGE_DIR}/$<TARGET_FILE_NAME:${name}>)
+endfunction()
+
+# Libraries loaded when one of their functions is first called, not at a
+# program's start (platform/win/delay): omk_make_delay_stubs turns a list of
+# them into an object of call stubs, which take the place of those functions'
+# import-library entries in the programs that link it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libwininet.a
+                OUTPUT_VARIABLE OMK_CROSS_WININET OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(OMK_CROSS_LIB_DIR ${OMK_CROSS_WININET} DIRECTORY)
+find_program(OMK_CROSS_NM NAMES i686-w64-mingw32-nm REQUIRED)
+
+function(omk_make_delay_stubs name list)
+  set(stubs ${CMAKE_BINARY_DIR}/delay/${name}.S)
+  set(object ${CMAKE_BINARY_DIR}/delay/${name}.obj)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delay
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/platform/win/delay/make_delay_stubs.py
+            ${list} ${OMK_CROSS_NM} ${OMK_CROSS_LIB_DIR} ${stubs}
+    COMMAND ${CMAKE_C_COMPILER} -c ${stubs} -o ${object}
+    DEPENDS ${list} ${CMAKE_SOURCE_DIR}/platform/win/delay/make_delay_stubs.py
+    COMMENT "Stubs of the libraries of ${name}")
+  add_custom_target(${name} DEPENDS ${object})
+  set_property(TARGET ${name} PROPERTY OMK_OBJECT ${object})
+endfunction()
+
+omk_make_delay_stubs(omk_delay_stubs ${CMAKE_SOURCE_DIR}/platform/win/delay/DelayedImports.txt)
+
+# Links target with the stubs of a list (by default the programs' list).
+function(omk_delay_imports target)
+  set(stubs omk_delay_stubs)
+  if(ARGC GREATER 1)
+    set(stubs ${ARGV1})
+  endif()
+  get_property(object TARGET ${stubs} PROPERTY OMK_OBJECT)
+  target_sources(${target} PRIVATE ${object})
+  set_source_files_properties(${object} TARGET_DIRECTORY ${target}
+                              PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+  add_dependencies(${target} ${stubs})
 endfunction()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/Handles.h"
+#include "platform/win/WindowsFacts.h"
 
 namespace omk {
 namespace {
@@ -53,6 +54,18 @@ class SystemDeviceSet : public DeviceSet {
     return SetupDiCallClassInstaller(DIF_PROPERTYCHANGE, set_, &device) != FALSE;
   }
 
+  bool InstanceId(DWORD index, std::wstring& id) override {
+    SP_DEVINFO_DATA device;
+    if (!Device(index, device)) return false;
+    DWORD required = 0;
+    SetupDiGetDeviceInstanceIdW(set_, &device, nullptr, 0, &required);
+    if (required == 0) return false;
+    std::vector<wchar_t> buffer(required);
+    if (!SetupDiGetDeviceInstanceIdW(set_, &device, buffer.data(), required, nullptr)) return false;
+    id = buffer.data();
+    return true;
+  }
+
  private:
   bool Device(DWORD index, SP_DEVINFO_DATA& device) {
     device = SP_DEVINFO_DATA{};
@@ -77,6 +90,8 @@ class SystemDeviceInstaller : public DeviceInstaller {
     UniqueRegKey key(opened);
     return RegQueryValueExW(key.Get(), L"NoDisplayClass", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   }
+
+  bool CanChangeState() override { return !IsWin64(); }
 };
 
 DeviceInstaller*& Replacement() {

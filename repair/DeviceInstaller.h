@@ -21,6 +21,8 @@ class DeviceSet {
   virtual bool NodeStatus(DWORD index, ULONG& status, ULONG& problem) = 0;
   // A property change of the device at index to state (DICS_ENABLE, DICS_DISABLE).
   virtual bool ChangeState(DWORD index, DWORD state) = 0;
+  // The device's Plug and Play instance identifier ("PCI\VEN_...\...").
+  virtual bool InstanceId(DWORD index, std::wstring& id) = 0;
 };
 
 class DeviceInstaller {
@@ -30,6 +32,9 @@ class DeviceInstaller {
   virtual std::unique_ptr<DeviceSet> PresentDevices() = 0;
   // Whether the class has "NoDisplayClass" in its registry key.
   virtual bool IsClassHidden(const GUID& classGuid) = 0;
+  // Whether this process may change a device's state: not a 32-bit process
+  // on 64-bit Windows, which the device installer refuses (ERROR_IN_WOW64).
+  virtual bool CanChangeState() = 0;
 };
 
 // The system's device installer, or the stand-in a test set.

@@ -13,6 +13,7 @@
 #include "platform/win/FileSystem.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/HeldFile.h"
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
 #include "platform/win/ResourceFile.h"
@@ -111,11 +112,22 @@ void SetIEAsDefaultOnXP() {
 
 }  // namespace
 
+// The native libraries first (on 64-bit Windows the shell and the browser
+// are 64-bit), then on 64-bit Windows the 32-bit copies that 32-bit programs
+// load. A library that is missing on this Windows makes regsvr32 fail
+// quickly, which is no failure of the repair; one that never ends is.
 bool FixIELinkError(TFixObject&) {
-  for (const wchar_t* library : {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll", L"Urlmon.dll",
-                                 L"Msjava.dll", L"Browseui.dll", L"Shell32.dll"})
-    RunHiddenAndWait(std::wstring(L"regsvr32 /s ") + library);
-  return true;
+  const wchar_t* const libraries[] = {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll",
+                                      L"Urlmon.dll",  L"Msjava.dll",   L"Browseui.dll", L"Shell32.dll"};
+  bool allEnded = true;
+  for (const wchar_t* library : libraries)
+    if (RunHiddenAndWait(NativeToolCommand(L"regsvr32.exe", std::wstring(L"/s ") + library)) == kToolFailed)
+      allEnded = false;
+  if (!IsWin64()) return allEnded;
+  for (const wchar_t* library : libraries)
+    if (RunHiddenAndWait(OwnKindToolCommand(L"regsvr32.exe", std::wstring(L"/s ") + library)) == kToolFailed)
+      allEnded = false;
+  return allEnded;
 }
 
 bool FixIESlow(TFixObject&) {
@@ -130,7 +142,7 @@ bool FixIESlow(TFixObject&) {
   return true;
 }
 
-void SetIEAsDefault() {
+bool SetIEAsDefault() {
   const std::wstring path = ExpandNamedFolders(L"%temp%") + L"\\IEASDEF.reg";
   std::string bytes;
   std::unique_ptr<HeldFile> held;
@@ -138,12 +150,13 @@ void SetIEAsDefault() {
     held = std::make_unique<HeldFile>(path, bytes);
   if (CurrentWindowsVersion().Major == 5) {
     SetIEAsDefaultOnXP();
-    return;
+    return true;
   }
-  if (!held || !held->Held()) return;
+  if (!held || !held->Held()) return false;
   // Quoted: the temporary folder lies below the user's profile, whose name may hold blanks.
-  FsRedirectionOff redirection;
-  RunHiddenAndWait(L"regedit /s \"" + path + L"\"");
+  // The registry editor of the Windows folder is the native one (that folder
+  // is not redirected), and named by its path no other copy can be started.
+  return RunHiddenAndWait(L"\"" + WindowsFolder() + L"\\regedit.exe\" /s \"" + path + L"\"") != kToolFailed;
 }
 
 bool FixNODefBrowser(TFixObject&) {
@@ -153,13 +166,14 @@ bool FixNODefBrowser(TFixObject&) {
     if (FoldCase(RegReadString(HKEY_CLASSES_ROOT, key, L"")).find(L"iexplore.exe") == std::wstring::npos)
       RegWriteString(HKEY_CLASSES_ROOT, key, L"", command);
   }
-  SetIEAsDefault();
-  return true;
+  return SetIEAsDefault();
 }
 
 bool FixIESmall(TFixObject&) {
   RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas");
-  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement")) RunHiddenAndWait(L"gpupdate /force");
+  // gpupdate may ask to log off; with nobody to answer, the question reads "no".
+  if (RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"))
+    return RunHiddenAndWait(NativeToolCommand(L"gpupdate.exe", L"/force"), kPolicyRefreshLimitMs) != kToolFailed;
   return true;
 }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "repair/DeviceInstaller.h"
+#include "repair/NetworkAdapterSwitch.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Handles.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/HeldFile.h"
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
 #include "platform/win/Services.h"
@@ -71,12 +73,33 @@ std::vector<std::wstring> StopUpdateStoreHolders() {
   return stopped;
 }
 
+// Switches the adapter off and on again: through the device installer where
+// this process may change device states, through WMI (by the adapter's device
+// instance) where it may not. Not switched on again when it could not be
+// switched off. True when both worked.
+bool RestartAdapter(DeviceInstaller& installer, DeviceSet& devices, DWORD index) {
+  if (installer.CanChangeState()) return SetDeviceState(index, DICS_DISABLE) && SetDeviceState(index, DICS_ENABLE);
+  std::wstring instance;
+  if (!devices.InstanceId(index, instance)) return false;
+  NetworkAdapterSwitch& adapters = CurrentNetworkAdapterSwitch();
+  if (!adapters.SetEnabled(instance, false)) return false;
+  if (adapters.SetEnabled(instance, true)) return true;
+  LogDiagnostic(L"FixDNSError", L"adapter " + instance + L" was switched off and could not be switched on again");
+  return false;
+}
+
 }  // namespace
 
+// Fails when the flush tool did not run, or when no adapter could be
+// restarted (none found counts too: web pages still do not open).
 bool FixDNSError(TFixObject&) {
-  RunHiddenAndWait(L"ipconfig/flushdns");
-  std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
+  // With a blank: started directly, not through the command processor,
+  // "ipconfig/flushdns" names a file "flushdns" in a folder "ipconfig".
+  const bool flushed = RunHiddenAndWait(NativeToolCommand(L"ipconfig.exe", L"/flushdns")) != kToolFailed;
+  DeviceInstaller& installer = CurrentDeviceInstaller();
+  std::unique_ptr<DeviceSet> devices = installer.PresentDevices();
   if (!devices) return false;
+  int restarted = 0;
   GUID classGuid;
   for (DWORD index = 0; devices->DeviceClass(index, classGuid); ++index) {
     std::wstring className;
@@ -85,12 +108,10 @@ bool FixDNSError(TFixObject&) {
     bool stop = false;
     const bool restart = IsRestartableAdapter(*devices, index, classGuid, stop);
     if (stop) break;
-    if (restart) {
-      SetDeviceState(index, DICS_DISABLE);
-      SetDeviceState(index, DICS_ENABLE);
-    }
+    if (restart && RestartAdapter(installer, *devices, index)) ++restarted;
   }
-  return true;
+  if (restarted == 0) LogDiagnostic(L"FixDNSError", L"no network adapter was restarted");
+  return flushed && restarted > 0;
 }
 
 bool FixTaskMgrDisabled(TFixObject&) { return RegDeleteValueIn(HKEY_CURRENT_USER, kSystemPolicies, L"DisableTaskMgr"); }
@@ -112,13 +133,17 @@ bool FixUpdateError(TFixObject&) {
   const bool storeExists = FolderIdentity(store, storeIdentity);
   const std::wstring script = ExpandEnv(L"%temp%\\updatefix.bat");
   if (!RemoveStaleFile(script)) return false;
+  bool scriptEnded = true;
   {
     // Held open without write sharing until the command processor has finished with it.
     HeldFile held(script, UpdateFixScriptBytes());
     if (!held.Held()) return false;
-    RunHiddenAndWait(script);
+    // The native command processor: a 32-bit one on 64-bit Windows would
+    // rename and register in the 32-bit system folder instead.
+    if (RunHiddenAndWait(BatchFileCommand(script), kUpdateScriptLimitMs) == kToolFailed) scriptEnded = false;
   }
   for (const std::wstring& name : stopped) ControlServiceAndWait(name, ServiceAction::Start, kServiceStopLimitMs);
+  if (!scriptEnded) return false;
   if (!storeExists) return true;
   ULONGLONG movedIdentity = 0;
   if (FolderIdentity(store + L".old", movedIdentity) && movedIdentity == storeIdentity) return true;

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "platform/win/FileSystem.h"
+#include "platform/win/Handles.h"
+#include "platform/win/NativeSystemFolder.h"
+#include "platform/win/SessionShell.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/Registry.h"
 #include "repair/RepairActions.h"
+#include "platform/TextCase.h"
 #include "platform/win/SystemEnvironment.h"
 #include "platform/win/WindowsFacts.h"
 #include "repair/uPCFixHelper.h"
@@ -42,6 +46,28 @@ void DeleteIfPresent(const std::wstring& path) {
   if (FileExistsEx(path)) ForceDeleteFile(path);
 }
 
+// The caches of Windows 8 and later, iconcache_*.db and thumbcache_*.db. The
+// shell holds them open while it runs: deleted once it has ended.
+void DeleteExplorerCaches() {
+  const std::wstring folder = ExpandEnv(L"%localappdata%\\Microsoft\\Windows\\Explorer");
+  for (const wchar_t* pattern : {L"\\iconcache_*.db", L"\\thumbcache_*.db"}) {
+    WIN32_FIND_DATAW found;
+    UniqueFindHandle find(FindFirstFileW((folder + pattern).c_str(), &found));
+    if (!find) continue;
+    do {
+      // Checked again: a pattern can also match through a file's short name.
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWithNoCase(found.cFileName, L".db"))
+        ForceDeleteFile(folder + L"\\" + found.cFileName);
+    } while (FindNextFileW(find.Get(), &found));
+  }
+}
+
+// Ends the shell of this session only: other users' sessions keep theirs.
+std::wstring EndSessionShellCommand() {
+  return NativeToolCommand(L"taskkill.exe",
+                           L"/F /FI \"SESSION eq " + std::to_wstring(CurrentSessionId()) + L"\" /IM explorer.exe");
+}
+
 }  // namespace
 
 void BroadcastMetricsChange() {
@@ -49,13 +75,23 @@ void BroadcastMetricsChange() {
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0, SMTO_ABORTIFHUNG, 10000, &result);
 }
 
-void RebuildIconCache() {
+bool RebuildIconCache() {
+  bool worked = true;
   DeleteIfPresent(ExpandEnv(L"%localappdata%\\IconCache.db"));
-  if (IsRunningProcess(kShell)) RunHiddenAndWait(L"ie4uinit.exe -ClearIconCache");
+  // Taken while the shell still runs: the shell is started again as its user
+  // runs it, not with this (possibly elevated) program's token.
+  const UniqueHandle user(static_cast<HANDLE>(TakeSessionUserToken()));
+  if (IsRunningProcess(kShell) &&
+      RunHiddenAndWait(NativeToolCommand(L"ie4uinit.exe", L"-ClearIconCache")) == kToolFailed)
+    worked = false;
+  const std::wstring endShell = EndSessionShellCommand();
   for (int attempt = 0; attempt < kMaxShellKillAttempts && IsRunningProcess(kShell); ++attempt)
-    RunHiddenAndWait(L"taskkill /IM explorer.exe /F");
+    if (RunHiddenAndWait(endShell) == kToolFailed) worked = false;
+  DeleteExplorerCaches();
   // Windows may have restarted the shell by itself meanwhile: never start a second one.
-  if (!IsRunningProcess(kShell)) StartProgramDetached(ExpandEnv(L"%windir%") + L"\\" + kShell);
+  if (!IsRunningProcess(kShell) && !StartProgramDetached(ExpandEnv(L"%windir%") + L"\\" + kShell, user.Get()))
+    worked = false;
+  return worked;
 }
 
 void ToggleIconSize() {
@@ -76,7 +112,7 @@ bool FixICONError(TFixObject& issue) {
   RegWriteString(HKEY_LOCAL_MACHINE, kExplorerKey, L"Max Cached Icons", cached == L"4096" ? L"2048" : L"4096");
   if (IsVistaOrLater()) {
     issue.NeedReboot = true;
-    RebuildIconCache();
+    return RebuildIconCache();
   } else {
     issue.NeedReboot = false;
     ToggleIconSize();
@@ -97,10 +133,8 @@ bool FixIconArrow(TFixObject&) {
       RegWriteString(HKEY_CLASSES_ROOT, fileClass, L"IsShortcut", L"");
   }
   if (!iconsDeleted) return true;
-  if (IsVistaOrLater())
-    RebuildIconCache();
-  else
-    ToggleIconSize();
+  if (IsVistaOrLater()) return RebuildIconCache();
+  ToggleIconSize();
   return true;
 }
 

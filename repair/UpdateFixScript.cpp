@@ -9,11 +9,13 @@ namespace {
 // second run of the repair can rename again. The INF copies of installed
 // third-party drivers (inf\oem*) are none of the update components' business
 // and stay: without them those drivers cannot be reinstalled or repaired.
+// Nobody can answer the hidden window's questions: "net stop" is told to stop
+// dependent services too instead of asking whether it may.
 const wchar_t* const kLines[] = {
     L"@echo off",
-    L"net stop bits",
-    L"net stop cryptsvc",
-    L"net stop wuauserv",
+    L"net stop bits /y",
+    L"net stop cryptsvc /y",
+    L"net stop wuauserv /y",
     L"attrib -s -h %windir%\\system32\\catroot2",
     L"rd /s /q %systemroot%\\softwaredistribution.old",
     L"rd /s /q %systemroot%\\System32\\Catroot2.old",

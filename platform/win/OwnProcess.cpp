@@ -1,9 +1,8 @@
 #include "platform/win/OwnProcess.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
-#include "platform/win/Handles.h"
+#include "platform/CommandLineWords.h"
 
 namespace omk {
 
@@ -27,13 +26,9 @@ std::wstring ExecutableFolder() {
 }
 
 std::vector<std::wstring> CommandLineArguments() {
-  std::vector<std::wstring> arguments;
-  int count = 0;
-  UniqueLocalMemory argv(CommandLineToArgvW(GetCommandLineW(), &count));
-  if (!argv) return arguments;
-  auto** list = static_cast<LPWSTR*>(argv.Get());
-  for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
-  return arguments;
+  std::vector<std::wstring> words = SplitCommandLine(GetCommandLineW());
+  words.erase(words.begin());
+  return words;
 }
 
 }  // namespace omk

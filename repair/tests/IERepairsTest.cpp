@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
+#include "platform/win/NativeSystemFolder.h"
 #include "repair/FixRoutines.h"
 #include "platform/win/Registry.h"
 #include "platform/win/ResourceFile.h"
@@ -22,15 +23,19 @@ using IELinkErrorTest = test::RecordingRepairTest;
 
 TEST_F(IELinkErrorTest, ReRegistersTheBrowserLibrariesInOrder) {
   Run(itIEFreeze);  // the library step first, then the add-on sweep
-  const std::vector<std::wstring> expected = {
-      L"regsvr32 /s Shdocvw.dll", L"regsvr32 /s Oleaut32.dll", L"regsvr32 /s Actxprxy.dll",
-      L"regsvr32 /s Mshtml.dll",  L"regsvr32 /s Urlmon.dll",   L"regsvr32 /s Msjava.dll",
-      L"regsvr32 /s Browseui.dll", L"regsvr32 /s Shell32.dll"};
+  // The native tool first, then on 64-bit Windows (the test prefix) the 32-bit one.
+  std::vector<std::wstring> expected;
+  for (const bool native : {true, false})
+    for (const wchar_t* library : {L"Shdocvw.dll", L"Oleaut32.dll", L"Actxprxy.dll", L"Mshtml.dll", L"Urlmon.dll",
+                                   L"Msjava.dll", L"Browseui.dll", L"Shell32.dll"})
+      expected.push_back(L"\"" + test::Expanded(native ? L"%windir%\\Sysnative" : L"%windir%\\system32") +
+                         L"\\regsvr32.exe\" /s " + library);
   EXPECT_EQ(Commands, expected);
 }
 
-// The real registration tool of the test prefix, run as 32-bit Windows 7
-// would run it: the browser classes that the libraries register come back.
+// The real registration tools of the test prefix, as 64-bit Windows 7 runs
+// them: the browser classes that the libraries register come back in both
+// registry views.
 TEST(FixIELinkError, TheRealRegistrationToolRestoresTheBrowserClasses) {
   const struct {
     const wchar_t* clsid;
@@ -38,26 +43,30 @@ TEST(FixIELinkError, TheRealRegistrationToolRestoresTheBrowserClasses) {
   } classes[] = {{L"CLSID\\{8856F961-340A-11D0-A96B-00C04FD705A2}", L"Microsoft Web Browser"},  // Shdocvw.dll
                  {L"CLSID\\{79EAC9E2-BAF9-11CE-8C82-00AA004BA90B}",
                   L"http: Asynchronous Pluggable Protocol Handler"}};  // Urlmon.dll
-  auto defaultValue = [](const wchar_t* key) {
+  auto defaultValue = [](const wchar_t* key, REGSAM view) {
     UniqueRegKey handle;
     wchar_t text[256] = {};
     DWORD size = sizeof(text) - sizeof(wchar_t);
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ | KEY_WOW64_32KEY, handle.Put()) != ERROR_SUCCESS ||
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ | view, handle.Put()) != ERROR_SUCCESS ||
         RegQueryValueExW(handle.Get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
       return std::wstring(L"(none)");
     return std::wstring(text);
   };
+  const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
   for (const auto& c : classes) {
-    UniqueRegKey handle;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, c.clsid, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, handle.Put()), ERROR_SUCCESS);
-    RegSetValueExW(handle.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"tampered"), sizeof(L"tampered"));
+    for (const REGSAM view : views) {
+      UniqueRegKey handle;
+      ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, c.clsid, 0, KEY_SET_VALUE | view, handle.Put()), ERROR_SUCCESS);
+      RegSetValueExW(handle.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"tampered"), sizeof(L"tampered"));
+    }
   }
 
   const test::RepairRun run = test::RunRepair(L"win7", L"itIELinkError", L"--real-tools");
   ASSERT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Commands.size(), 8u);
-  EXPECT_EQ(run.Commands.front(), L"run|regsvr32 /s Shdocvw.dll");
-  for (const auto& c : classes) EXPECT_EQ(defaultValue(c.clsid), c.name) << c.clsid;
+  EXPECT_EQ(run.Commands.size(), 16u);
+  EXPECT_EQ(run.Commands.front(), L"run|\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\regsvr32.exe\" /s Shdocvw.dll");
+  for (const auto& c : classes)
+    for (const REGSAM view : views) EXPECT_EQ(defaultValue(c.clsid, view), c.name) << c.clsid << " view " << view;
 }
 
 const wchar_t kSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\";
@@ -172,7 +181,7 @@ TEST_F(SmallAndTitleTest, ResetsThePlacementAndTheTitle) {
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\DeskTop\\OldkAreas"));
   EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, main, L"Window_Placement"));
   EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, main, L"Window Title"), L"Windows Internet Explorer");
-  EXPECT_EQ(Commands, std::vector<std::wstring>{L"gpupdate /force"});
+  EXPECT_EQ(Commands, std::vector<std::wstring>{NativeToolCommand(L"gpupdate.exe", L"/force")});
 
   // Without the browser's settings key nothing can be deleted: no policy refresh.
   Commands.clear();
@@ -220,7 +229,8 @@ TEST(FixNODefBrowser, OnWindows7RewritesForeignCommandsAndImportsTheAssociationF
   EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, L"IE.FTP\\shell\\open\\command", L""), command);
   EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, L"IE.HTTP\\shell\\open\\command", L""), upper);
   EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, L"IE.HTTPS\\shell\\open\\command", L""), command);
-  EXPECT_EQ(run.Commands, std::vector<std::wstring>{L"run|regedit /s \"" + stale + L"\""});
+  EXPECT_EQ(run.Commands,
+            std::vector<std::wstring>{L"run|\"" + test::Expanded(L"%windir%") + L"\\regedit.exe\" /s \"" + stale + L"\""});
 
   // What the registry editor imported from the built-in file.
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, L"Software\\OmkStaleImport"));
@@ -259,7 +269,7 @@ TEST_F(AssociationFileTest, IsTheBuiltInTextAndHeldWhileTheRegistryEditorRuns) {
                                     nullptr, OPEN_EXISTING, 0, nullptr));
     writable = static_cast<bool>(writer);
     deletable = DeleteFileW(path.c_str()) != FALSE;
-    EXPECT_EQ(line, L"regedit /s \"" + path + L"\"");
+    EXPECT_EQ(line, L"\"" + test::Expanded(L"%windir%") + L"\\regedit.exe\" /s \"" + path + L"\"");
   };
   Run(itNODefBrowser);
   ASSERT_EQ(Commands.size(), 1u);

@@ -6,10 +6,12 @@
 #include <setupapi.h>
 #include <cfgmgr32.h>
 
+#include <functional>
 #include <utility>
 
 #include "repair/DeviceInstaller.h"
 #include "repair/FixRoutines.h"
+#include "repair/NetworkAdapterSwitch.h"
 #include "platform/win/HeldFile.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Registry.h"
@@ -40,6 +42,8 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
   explicit FakeDeviceInstaller(std::vector<FakeDevice> devices) : devices_(std::move(devices)) {}
   std::vector<std::pair<DWORD, DWORD>> Changes;
   int ListsMade = 0;
+  bool StateChangesAllowed = true;  // false: a 32-bit process on 64-bit Windows
+  bool ChangesWork = true;
 
   std::unique_ptr<DeviceSet> PresentDevices() override {
     ++ListsMade;
@@ -49,12 +53,14 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
       bool ClassName(const GUID& g, std::wstring& n) override { return Owner->ClassName(g, n); }
       bool NodeStatus(DWORD i, ULONG& s, ULONG& p) override { return Owner->NodeStatus(i, s, p); }
       bool ChangeState(DWORD i, DWORD s) override { return Owner->ChangeState(i, s); }
+      bool InstanceId(DWORD i, std::wstring& id) override { return Owner->InstanceId(i, id); }
     };
     auto view = std::make_unique<View>();
     view->Owner = this;
     return view;
   }
   bool IsClassHidden(const GUID& g) override { return IsEqualGUID(g, kHiddenNetClass); }
+  bool CanChangeState() override { return StateChangesAllowed; }
 
   bool DeviceClass(DWORD index, GUID& g) override {
     if (index >= devices_.size()) return false;
@@ -74,20 +80,48 @@ class FakeDeviceInstaller : public DeviceInstaller, public DeviceSet {
   }
   bool ChangeState(DWORD index, DWORD state) override {
     Changes.emplace_back(index, state);
+    return ChangesWork;
+  }
+  bool InstanceId(DWORD index, std::wstring& id) override {
+    if (index >= devices_.size()) return false;
+    id = InstanceOf(index);
     return true;
   }
+  static std::wstring InstanceOf(DWORD index) { return L"PCI\\VEN_8086&DEV_100E\\3&OMK&" + std::to_wstring(index); }
 
  private:
   std::vector<FakeDevice> devices_;
   DWORD lastIndex_ = 0;
 };
 
+// WMI's adapter methods as a stand-in: records every call as (instance,
+// enabled) and answers from a rule.
+class RecordingAdapterSwitch : public NetworkAdapterSwitch {
+ public:
+  std::vector<std::pair<std::wstring, bool>> Calls;
+  std::function<bool(const std::wstring& instance, bool enabled)> Answer;
+  bool SetEnabled(const std::wstring& instance, bool enabled) override {
+    Calls.emplace_back(instance, enabled);
+    return Answer ? Answer(instance, enabled) : true;
+  }
+};
+
 class RepairTest : public test::RecordingRepairTest {
  protected:
+  void SetUp() override {
+    test::RecordingRepairTest::SetUp();
+    SetNetworkAdapterSwitchForTest(&adapters_);
+  }
   void TearDown() override {
     test::RecordingRepairTest::TearDown();
     SetDeviceInstallerForTest(nullptr);
+    SetNetworkAdapterSwitchForTest(nullptr);
   }
+  bool RunDNSRepair() {
+    TFixObject issue;
+    return FixDNSError(issue);
+  }
+  RecordingAdapterSwitch adapters_;
 };
 
 using FixDNSErrorTest = RepairTest;
@@ -104,18 +138,87 @@ TEST_F(FixDNSErrorTest, FlushesThenRestartsOnlyTheVisibleAdaptersTheUserLeftOn) 
       {kHiddenNetClass, L"net", 0, 0},            // class hidden from Device Manager
   });
   SetDeviceInstallerForTest(&devices);
-  Run(itDNSError);
-  EXPECT_EQ(Commands, std::vector<std::wstring>{L"ipconfig/flushdns"});
+  EXPECT_TRUE(RunDNSRepair());
+  EXPECT_TRUE(adapters_.Calls.empty()) << "32-bit Windows: the device installer does it";
+  EXPECT_EQ(Commands, std::vector<std::wstring>{L"\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\ipconfig.exe\" /flushdns"});
   const std::vector<std::pair<DWORD, DWORD>> expected = {
       {1, DICS_DISABLE}, {1, DICS_ENABLE}, {2, DICS_DISABLE}, {2, DICS_ENABLE}, {6, DICS_DISABLE}, {6, DICS_ENABLE}};
   EXPECT_EQ(devices.Changes, expected);
   EXPECT_EQ(devices.ListsMade, 1 + 6) << "each state change works on a fresh list";
 }
 
+TEST_F(FixDNSErrorTest, On64BitWindowsRestartsTheSameAdaptersThroughWmiByTheirInstance) {
+  FakeDeviceInstaller devices({
+      {kNetClass, L"Net", 0, 0},                 // 0: restarted
+      {kNetClass, L"Net", DN_NO_SHOW_IN_DM, 0},  // hidden device
+      {kDiskClass, L"DiskDrive", 0, 0},
+      {kNetClass, L"Net", 0, 22},                // disabled by the user
+      {kNetClass, L"net", 0, 0x01},              // 4: restarted
+  });
+  devices.StateChangesAllowed = false;
+  SetDeviceInstallerForTest(&devices);
+  EXPECT_TRUE(RunDNSRepair());
+  const std::wstring first = FakeDeviceInstaller::InstanceOf(0), second = FakeDeviceInstaller::InstanceOf(4);
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {first, false}, {first, true}, {second, false}, {second, true}};
+  EXPECT_EQ(adapters_.Calls, expected);
+  EXPECT_TRUE(devices.Changes.empty()) << "the device installer refuses a 32-bit process here";
+}
+
+// Success only when at least one adapter went off and on again, and the flush tool ran.
+TEST_F(FixDNSErrorTest, ReportsFailureWhenNoAdapterCouldBeRestarted) {
+  const std::wstring first = FakeDeviceInstaller::InstanceOf(0);
+  const struct {
+    const char* name;
+    bool throughWmi;
+    std::function<bool(const std::wstring&, bool)> answer;
+    bool changesWork, flushRuns, expected;
+    size_t calls;
+  } cases[] = {
+      {"every adapter refuses to go off", true, [](const std::wstring&, bool) { return false; }, true, true, false, 2},
+      {"every adapter stays off", true, [](const std::wstring&, bool on) { return !on; }, true, true, false, 4},
+      {"one of two restarted", true, [&](const std::wstring& id, bool) { return id != first; }, true, true, true, 3},
+      {"the flush tool was ended", true, nullptr, true, false, false, 4},
+      {"the device installer fails", false, nullptr, false, true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDeviceInstaller devices({{kNetClass, L"Net", 0, 0}, {kNetClass, L"Net", 0, 0}});
+    devices.StateChangesAllowed = !c.throughWmi;
+    devices.ChangesWork = c.changesWork;
+    SetDeviceInstallerForTest(&devices);
+    adapters_.Calls.clear();
+    adapters_.Answer = c.answer;
+    ToolResult = [&](const std::wstring&, unsigned long) { return c.flushRuns ? 0 : kToolFailed; };
+    EXPECT_EQ(RunDNSRepair(), c.expected);
+    EXPECT_EQ(adapters_.Calls.size(), c.calls);
+    // Never switched on without having been switched off.
+    for (size_t i = 0; i < adapters_.Calls.size(); ++i)
+      if (adapters_.Calls[i].second) {
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(adapters_.Calls[i - 1], std::make_pair(adapters_.Calls[i].first, false));
+      }
+  }
+  FakeDeviceInstaller none({{kDiskClass, L"DiskDrive", 0, 0}});
+  SetDeviceInstallerForTest(&none);
+  ToolResult = nullptr;
+  EXPECT_FALSE(RunDNSRepair()) << "no adapter at all";
+}
+
+TEST(NetworkAdapterSwitch, WmiFindsNoAdapterForAnUnknownInstance) {
+  EXPECT_FALSE(CurrentNetworkAdapterSwitch().SetEnabled(L"PCI\\VEN_0000&DEV_OMK\\NO'SUCH", false));
+}
+
+TEST(WqlQuoted, EscapesBackslashesAndQuotes) {
+  EXPECT_EQ(WqlQuoted(L"PCI\\VEN_8086&DEV_100E\\3&2"), L"'PCI\\\\VEN_8086&DEV_100E\\\\3&2'");
+  EXPECT_EQ(WqlQuoted(L"it's"), L"'it\\'s'");
+  EXPECT_EQ(WqlQuoted(L""), L"''");
+}
+
 TEST_F(FixDNSErrorTest, AFailingClassNameOrStatusEndsTheEnumeration) {
   FakeDeviceInstaller noName({{kNetClass, L"Net", 0, 0}, {kDiskClass, nullptr, 0, 0}, {kNetClass, L"Net", 0, 0}});
   SetDeviceInstallerForTest(&noName);
-  Run(itDNSError);
+  EXPECT_TRUE(RunDNSRepair()) << "the adapter before the failure was restarted";
   EXPECT_EQ(noName.Changes.size(), 2u);
 
   FakeDevice broken{kNetClass, L"Net", 0, 0, true};
@@ -136,11 +239,19 @@ TEST(IsClassHidden, ReadsNoDisplayClassFromTheClassKey) {
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, classKey);
 }
 
-TEST(FixDNSError, RunsTheRealFlushToolAndFindsNoAdapterUnderWine) {
+TEST(FixDNSError, RunsTheRealFlushToolAndReportsThatWineHasNoAdapterToRestart) {
   // Wine's device list has no network adapters: nothing is changed, and the
   // placeholder state-change calls are never reached.
   TFixObject issue;
-  EXPECT_TRUE(FixDNSError(issue));
+  EXPECT_FALSE(FixDNSError(issue));
+  // This 32-bit process in the 64-bit prefix takes the WMI path, which finds
+  // adapters by the instance identifiers the device list gives.
+  EXPECT_FALSE(CurrentDeviceInstaller().CanChangeState());
+  std::unique_ptr<DeviceSet> devices = CurrentDeviceInstaller().PresentDevices();
+  ASSERT_TRUE(devices);
+  std::wstring instance;
+  EXPECT_TRUE(devices->InstanceId(0, instance));
+  EXPECT_NE(instance.find(L'\\'), std::wstring::npos) << instance;
 }
 
 TEST(PolicyRepairs, RemoveOnlyThePerUserValue) {
@@ -178,7 +289,25 @@ std::string ReadBytes(const std::wstring& path) {
   return bytes;
 }
 
-TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
+// The temporary folder for one test, set through the environment as Windows sets it.
+class TemporaryFolderVariable {
+ public:
+  explicit TemporaryFolderVariable(const std::wstring& folder) {
+    wchar_t old[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TEMP", old, MAX_PATH);
+    old_ = old;
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+  }
+  ~TemporaryFolderVariable() { SetEnvironmentVariableW(L"TEMP", old_.c_str()); }
+
+ private:
+  std::wstring old_;
+};
+
+TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFileFromAFolderWithABlank) {
+  // User names, and so the temporary folders below the profile, often hold blanks.
+  test::TempFolder blankTemp(L"omk temp folder");
+  TemporaryFolderVariable temp(blankTemp.Path());
   const std::wstring windows = test::Expanded(L"%windir%");
   const std::wstring store = windows + L"\\SoftwareDistribution";
   CreateDirectoryW(store.c_str(), nullptr);
@@ -188,16 +317,18 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   ASSERT_TRUE(test::WriteTextFile(store + L"\\DataStore\\DataStore.edb", "db"));
   ASSERT_TRUE(test::WriteTextFile(store + L"\\Download\\pkg\\a.cab", "cab", FILE_ATTRIBUTE_READONLY));
   const std::wstring script = test::Expanded(L"%temp%\\updatefix.bat");
+  ASSERT_EQ(script, blankTemp / L"updatefix.bat");
   ASSERT_TRUE(test::WriteTextFile(script, "stale text that is much longer than nothing at all\r\n"));
 
   std::string seenBytes;
   bool writableWhileRunning = true, deletableWhileRunning = true;
   DuringRun = [&](const std::wstring& line) {
-    seenBytes = ReadBytes(line);
-    UniqueHandle writer(CreateFileW(line.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    EXPECT_EQ(line, L"\"" + test::Expanded(L"%windir%\\Sysnative") + L"\\cmd.exe\" /d /s /c \"\"" + script + L"\"\"");
+    seenBytes = ReadBytes(script);
+    UniqueHandle writer(CreateFileW(script.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr));
     writableWhileRunning = static_cast<bool>(writer);
-    deletableWhileRunning = DeleteFileW(line.c_str()) != FALSE;
+    deletableWhileRunning = DeleteFileW(script.c_str()) != FALSE;
   };
   // The real update service of the test machine is running.
   ASSERT_TRUE(ControlServiceAndWait(L"wuauserv", ServiceAction::Start, 10000));
@@ -206,7 +337,8 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
 
   const int state = ServiceState(L"wuauserv");
   EXPECT_TRUE(state == SERVICE_STOPPED || state == SERVICE_STOP_PENDING) << state;
-  EXPECT_EQ(Commands, std::vector<std::wstring>{script});
+  EXPECT_EQ(Commands.size(), 1u);
+  EXPECT_EQ(Limits, std::vector<unsigned long>{kUpdateScriptLimitMs});
   EXPECT_FALSE(writableWhileRunning);
   EXPECT_FALSE(deletableWhileRunning);
   EXPECT_FALSE(test::Exists(store + L"\\DataStore\\DataStore.edb"));
@@ -217,9 +349,9 @@ TEST_F(FixUpdateErrorTest, ClearsTheStoresAndRunsAFreshHeldBatchFile) {
   // Lines 6 and 7 remove the backups of an earlier run before 8 and 9 make new ones.
   const char* lines[] = {
       "@echo off",
-      "net stop bits",
-      "net stop cryptsvc",
-      "net stop wuauserv",
+      "net stop bits /y",
+      "net stop cryptsvc /y",
+      "net stop wuauserv /y",
       "attrib -s -h %windir%\\system32\\catroot2",
       "rd /s /q %systemroot%\\softwaredistribution.old",
       "rd /s /q %systemroot%\\System32\\Catroot2.old",
@@ -294,12 +426,13 @@ TEST_F(FixUpdateErrorTest, StopsTheStoreHoldersAndFailsWhenTheStoreWasNotRenamed
   const std::wstring old = store + L".old";
   struct Case {
     const char* name;
-    bool storeExists, batchRenames, staleOldLeft, expected;
+    bool storeExists, batchRenames, staleOldLeft, batchEnds, expected;
   } cases[] = {
-      {"renamed", true, true, false, true},
-      {"held, not renamed", true, false, false, false},
-      {"not renamed, an earlier backup left", true, false, true, false},
-      {"no store at all", false, false, false, true},
+      {"renamed", true, true, false, true, true},
+      {"held, not renamed", true, false, false, true, false},
+      {"not renamed, an earlier backup left", true, false, true, true, false},
+      {"no store at all", false, false, false, true, true},
+      {"renamed, but the batch file was ended at its limit", true, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,6 +453,7 @@ TEST_F(FixUpdateErrorTest, StopsTheStoreHoldersAndFailsWhenTheStoreWasNotRenamed
         EXPECT_TRUE(MoveFileW(store.c_str(), old.c_str()));
       }
     };
+    ToolResult = [&](const std::wstring&, unsigned long) { return c.batchEnds ? 0 : kToolFailed; };
     TFixObject issue;
     EXPECT_EQ(FixUpdateError(issue), c.expected);
     EXPECT_EQ(statesDuringRun, (std::vector<int>{SERVICE_STOPPED, SERVICE_STOPPED}));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Handles.h"
+#include "platform/win/Processes.h"
 #include "repair/RepairActions.h"
 #include "repair/uPCFixHelper.h"
 #include "platform/tests/win/SystemTestSupport.h"
@@ -69,10 +70,20 @@ class RecordingRepairTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RepairActions actions;
-    actions.RunHidden = [this](const std::wstring& line) {
+    actions.RunHidden = [this](const std::wstring& line, unsigned long limitMs) {
       Commands.push_back(line);
+      Limits.push_back(limitMs);
       if (DuringRun) DuringRun(line);
-      return 0;
+      return ToolResult ? ToolResult(line, limitMs) : 0;
+    };
+    // The shell is played too: never the test machine's own.
+    actions.IsRunning = [this](const std::wstring& name) {
+      return _wcsicmp(name.c_str(), L"explorer.exe") == 0 ? ShellRunning : IsProcessRunning(name);
+    };
+    actions.Start = [this](const std::wstring& path, void*) {
+      Commands.push_back(L"start|" + path);
+      ShellRunning = true;
+      return true;
     };
     SetRepairActionsForTest(actions);
   }
@@ -82,7 +93,11 @@ class RecordingRepairTest : public ::testing::Test {
     issue_.DoFix();
   }
   std::vector<std::wstring> Commands;
+  std::vector<unsigned long> Limits;  // each command's time limit
   std::function<void(const std::wstring&)> DuringRun;
+  bool ShellRunning = true;
+  // What a tool answers; empty: 0.
+  std::function<int(const std::wstring& line, unsigned long limitMs)> ToolResult;
 
  private:
   TFixObject issue_;

@@ -6,7 +6,9 @@
 //     --kernel none    kernel32.dll without version information
 //     --no-shell       no shell process runs at the start
 //     --real-tools     run the console tools for real (still recorded)
-// Log lines (UTF-16): "run|COMMAND", "start|PATH", finally "reboot|0" or "reboot|1".
+// Log lines (UTF-16): "run|COMMAND", "user|taken" (the session user's token
+// was asked for), "start|PATH|user" or "start|PATH|no user" (whether that
+// token was handed over), finally "reboot|0" or "reboot|1".
 //   repair_runner LOGFILE restorepoint
 //     creates a restore point with System Restore played by a stand-in that succeeds
 //   repair_runner LOGFILE restoresupported
@@ -74,19 +76,28 @@ int Run(int argc, wchar_t** argv) {
     }
   }
   omk::RepairActions actions;
-  actions.RunHidden = [&](const std::wstring& line) {
+  actions.RunHidden = [&](const std::wstring& line, unsigned long limitMs) {
     Log(L"run|" + line);
-    if (line.rfind(L"taskkill /IM explorer.exe", 0) == 0) shellRunning = false;
-    return realTools ? omk::RunAndWait(line, SW_HIDE) : 0;
+    if (line.find(L"\\taskkill.exe\" ") != std::wstring::npos) shellRunning = false;
+    return realTools ? omk::RunHiddenForReal(line, limitMs) : 0;
   };
   actions.IsRunning = [&](const std::wstring& name) {
     if (_wcsicmp(name.c_str(), L"explorer.exe") == 0) return shellRunning;
     return omk::IsProcessRunning(name);
   };
-  actions.Start = [&](const std::wstring& path) {
-    Log(L"start|" + path);
+  actions.Start = [&](const std::wstring& path, void* userToken) {
+    Log(L"start|" + path + (userToken ? L"|user" : L"|no user"));
     shellRunning = true;
     return true;
+  };
+  // The session's user is played by this process's own token, taken in order.
+  actions.TakeUserToken = [&]() -> void* {
+    Log(L"user|taken");
+    HANDLE own = nullptr, primary = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own)) return nullptr;
+    DuplicateTokenEx(own, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary, &primary);
+    CloseHandle(own);
+    return primary;
   };
   omk::SetRepairActionsForTest(actions);
 

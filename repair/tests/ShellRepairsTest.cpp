@@ -2,7 +2,10 @@
 // repair_runner helper under the Windows versions they branch on.
 #include <gtest/gtest.h>
 
+#include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
+#include "platform/win/SessionShell.h"
+#include "repair/RepairActions.h"
 #include "repair/tests/RepairRun.h"
 
 namespace omk {
@@ -13,9 +16,13 @@ using test::RunRepair;
 const wchar_t kExplorerKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 const wchar_t kMetricsKey[] = L"Control Panel\\Desktop\\WindowMetrics";
 
+// The user's token is taken while the shell still runs; only this session's
+// shell is ended; the new one gets the user's token.
 std::vector<std::wstring> RebuildCommands() {
-  return {L"run|ie4uinit.exe -ClearIconCache", L"run|taskkill /IM explorer.exe /F",
-          L"start|" + test::Expanded(L"%windir%") + L"\\explorer.exe"};
+  return {L"user|taken", L"run|" + NativeToolCommand(L"ie4uinit.exe", L"-ClearIconCache"),
+          L"run|" + NativeToolCommand(L"taskkill.exe", L"/F /FI \"SESSION eq " + std::to_wstring(CurrentSessionId()) +
+                                                          L"\" /IM explorer.exe"),
+          L"start|" + test::Expanded(L"%windir%") + L"\\explorer.exe|user"};
 }
 
 TEST(FixICONError, AlternatesMaxCachedIconsAndRebuildsTheCacheOnWindows7) {
@@ -43,7 +50,40 @@ TEST(FixICONError, AlternatesMaxCachedIconsAndRebuildsTheCacheOnWindows7) {
 
 TEST(FixICONError, WithoutARunningShellStartsOneAndEndsNothing) {
   const test::RepairRun run = RunRepair(L"win7", L"itICONError", L"--no-shell");
-  EXPECT_EQ(run.Commands, std::vector<std::wstring>{RebuildCommands().back()});
+  EXPECT_EQ(run.Commands, (std::vector<std::wstring>{RebuildCommands().front(), RebuildCommands().back()}));
+}
+
+TEST(FixICONError, OnWindows10AlsoDeletesTheIconAndThumbnailCachesOfTheShell) {
+  const std::wstring folder = test::Expanded(L"%localappdata%\\Microsoft\\Windows\\Explorer");
+  for (const wchar_t* part : {L"\\Microsoft", L"\\Microsoft\\Windows", L"\\Microsoft\\Windows\\Explorer"})
+    CreateDirectoryW((test::Expanded(L"%localappdata%") + part).c_str(), nullptr);
+  const struct {
+    const wchar_t* name;
+    bool deleted;
+  } files[] = {{L"iconcache_32.db", true}, {L"iconcache_idx.db", true}, {L"thumbcache_256.db", true},
+               {L"thumbcache_idx.db", true}, {L"explorer_other.db", false}, {L"iconcache_32.db.txt", false}};
+  for (const auto& f : files) ASSERT_TRUE(test::WriteTextFile(folder + L"\\" + f.name, "cache", FILE_ATTRIBUTE_READONLY));
+  const test::RepairRun run = RunRepair(L"win10", L"itICONError");
+  ASSERT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Commands, RebuildCommands());
+  for (const auto& f : files) {
+    EXPECT_EQ(test::Exists(folder + L"\\" + f.name), !f.deleted) << f.name;
+    SetFileAttributesW((folder + L"\\" + f.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW((folder + L"\\" + f.name).c_str());
+  }
+}
+
+// Without the user's token an elevated program starts no shell: it would run
+// elevated, and so would everything started from the desktop.
+TEST(StartProgramDetached, StartsWithTheUsersTokenAndNeverElevatedWithoutIt) {
+  const std::wstring stub = test::HelperPath(L"system_maker_stub.exe");
+  EXPECT_EQ(StartProgramDetached(stub, nullptr), !IsElevated());
+  HANDLE own = nullptr, primary = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
+  UniqueHandle ownToken(own);
+  ASSERT_TRUE(DuplicateTokenEx(own, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary, &primary));
+  UniqueHandle token(primary);
+  EXPECT_TRUE(StartProgramDetached(stub, token.Get()));
 }
 
 // A top-level window of this process that notes the icon size each time a

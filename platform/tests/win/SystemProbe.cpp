@@ -8,6 +8,10 @@
 //   sleep MS FLAGFILE          sleeps, then creates FLAGFILE
 //   waitfile PATH              waits up to 20 s for PATH to exist; 0 when it came
 //   exit CODE                  exits with CODE
+//   readinput                  reads its standard input to the end, exits with 5
+//   askconsole [MS FLAGFILE]   (after starting "sleep MS FLAGFILE") asks its
+//                              console for a line, as a tool's question does;
+//                              exits with 0 once answered
 //   -OneKeyClean, -BootStartup the cleaning product's stand-in: starts "sleep 300
 //                              done-MODE.txt" (beside the program) and exits
 //   (no arguments)             exits with 3
@@ -22,6 +26,20 @@
 #include "platform/win/WindowsFacts.h"
 
 namespace {
+
+// Starts this program as "sleep MS FLAGFILE" without waiting for it.
+bool StartSleeper(const wchar_t* ms, const wchar_t* flag) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = std::wstring(L"\"") + self + L"\" sleep " + ms + L" \"" + flag + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
 
 void WriteFileText(const std::wstring& path, const std::wstring& text) {
   omk::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -61,18 +79,7 @@ int Run(int argc, wchar_t** argv) {
     CloseHandle(info.hProcess);
     return 0;
   }
-  if (command == L"spawn" && argc == 4) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring line = std::wstring(L"\"") + self + L"\" sleep " + argv[2] + L" \"" + argv[3] + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return 1;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return 0;
-  }
+  if (command == L"spawn" && argc == 4) return StartSleeper(argv[2], argv[3]) ? 0 : 1;
   if (command == L"sleep" && argc == 4) {
     Sleep(static_cast<DWORD>(_wtoi(argv[2])));
     WriteFileText(argv[3], L"done");
@@ -86,6 +93,22 @@ int Run(int argc, wchar_t** argv) {
     return 1;
   }
   if (command == L"exit" && argc == 3) return _wtoi(argv[2]);
+  if (command == L"readinput" && argc == 2) {
+    char buffer[256];
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+    }
+    return 5;
+  }
+  if (command == L"askconsole" && (argc == 2 || argc == 4)) {
+    if (argc == 4 && !StartSleeper(argv[2], argv[3])) return 1;
+    omk::UniqueHandle console(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!console) return 1;
+    wchar_t answer[64];
+    DWORD read = 0;
+    return ReadConsoleW(console.Get(), answer, 64, &read, nullptr) ? 0 : 1;
+  }
   return 2;
 }
 
