@@ -72,32 +72,17 @@ bool DeleteNamespaceEntry(const wchar_t* subkey) {
          ERROR_SUCCESS;
 }
 
-// Runs a console command for real and waits: the registry import of the
-// browser repair is what Wine does as Windows does.
-int RunForReal(const std::wstring& commandLine) {
-  std::wstring line = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &info))
-    return -1;
-  UniqueHandle process(info.hProcess), thread(info.hThread);
-  WaitForSingleObject(process.Get(), 30000);
-  DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
-  return static_cast<int>(code);
-}
-
 class Detectors : public ::testing::Test {
  protected:
   void SetUp() override {
     RepairActions actions;
-    actions.RunHidden = [](const std::wstring& line) {
-      return line.rfind(L"regedit ", 0) == 0 ? RunForReal(line) : 0;
+    // The registry import of the browser repair runs: Wine does it as Windows does.
+    actions.RunHidden = [](const std::wstring& line, unsigned long limitMs) {
+      return line.find(L"regedit.exe\" /s ") != std::wstring::npos ? RunHiddenForReal(line, limitMs) : 0;
     };
     actions.IsRunning = [](const std::wstring&) { return false; };
-    actions.Start = [](const std::wstring&) { return true; };
+    actions.Start = [](const std::wstring&, void*) { return true; };
+    actions.TakeUserToken = []() -> void* { return nullptr; };
     SetRepairActionsForTest(actions);
   }
   void TearDown() override {
