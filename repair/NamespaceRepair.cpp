@@ -11,8 +11,6 @@
 namespace omk {
 namespace {
 
-const wchar_t kNamespaceKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\";
-
 // The Windows versions a text is written for. Windows 8.1 writes the rows of
 // Windows 8 and then its own.
 enum : unsigned { V5 = 1, V60 = 2, V61 = 4, V62 = 8, V63 = 16 };
@@ -85,10 +83,6 @@ unsigned VersionMask(unsigned major, unsigned minor) {
   }
 }
 
-struct NamespaceWrite {
-  std::wstring Subkey, Name, Text;
-};
-
 template <typename Sink>
 void ForEachWrite(unsigned major, unsigned minor, Sink sink) {
   const unsigned mask = VersionMask(major, minor);
@@ -127,6 +121,16 @@ void Kernel32Version(unsigned& major, unsigned& minor) {
 
 }  // namespace
 
+const wchar_t kNamespaceKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\";
+
+std::vector<NamespaceWrite> NamespaceWritesForThisWindows() {
+  unsigned major = 0, minor = 0;
+  Kernel32Version(major, minor);
+  std::vector<NamespaceWrite> writes;
+  ForEachWrite(major, minor, [&writes](const NamespaceWrite& write) { writes.push_back(write); });
+  return writes;
+}
+
 void SetKernel32VersionForTest(std::function<bool(DWORD&)> reader) { Kernel32VersionReader() = std::move(reader); }
 
 bool WriteNamespaceValue(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
@@ -137,15 +141,13 @@ bool WriteNamespaceValue(HKEY root, const std::wstring& path, const std::wstring
 // Windows 10 and later (and versions the table does not know) keep their
 // namespace entries elsewhere: nothing is written, and the repair says so.
 bool FixNameSpace(TFixObject& issue) {
-  unsigned major = 0, minor = 0;
-  Kernel32Version(major, minor);
-  if (!VersionMask(major, minor)) {
+  const std::vector<NamespaceWrite> writes = NamespaceWritesForThisWindows();
+  if (writes.empty()) {
     issue.ChangedNothing = true;
     return true;
   }
-  ForEachWrite(major, minor, [](const NamespaceWrite& write) {
+  for (const NamespaceWrite& write : writes)
     WriteNamespaceValue(HKEY_LOCAL_MACHINE, kNamespaceKey + write.Subkey, write.Name, write.Text);
-  });
   return true;
 }
 

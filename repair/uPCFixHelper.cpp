@@ -48,6 +48,7 @@ bool TFixObject::StartFix() {
 void TFixObject::DoFix() {
   ChangedNothing = false;
   LastJournal.clear();
+  Recheck = {};
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixBegun, static_cast<LPARAM>(Index));
   ChangeJournal journal;
   if (!JournalFolder.empty() &&
@@ -67,6 +68,7 @@ void TFixObject::DoFix() {
     }
   }
   if (journal.Started()) LastJournal = journal.Finish();
+  Recheck = DetectIssue(FixType);
   SendMessageW(NotifyWnd, WM_FIXNOTIFY, kFixEnded, static_cast<LPARAM>(Index));
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/IniText.h"
 #include "repair/ChangeJournal.h"
+#include "repair/IssueDetection.h"
 #include "repair/IssueType.h"
 #include "platform/win/WaitProcessTree.h"
 
@@ -58,6 +59,9 @@ class TFixObject {
   // repair does not apply to this Windows); cleared when a repair begins. A
   // repair that changed nothing never advises a restart.
   bool ChangedNothing = false;
+  // What the issue's detector found once the routines had run; set before
+  // the finishing notice.
+  Detection Recheck;
   // The worker last started for this record. It frees itself when it ends, so
   // this only tells which thread it was: never use it to reach the thread.
   const TFixThread* WorkThread = nullptr;
@@ -66,7 +70,7 @@ class TFixObject {
   // when the thread cannot be created.
   bool StartFix();
   // The whole repair, on the worker thread: the beginning notice, the
-  // routines of the fix type, the ending notice. The ending notice is sent
+  // routines of the fix type, the re-check, the ending notice. The ending notice is sent
   // even when a routine fails unexpectedly.
   void DoFix();
 

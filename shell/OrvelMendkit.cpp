@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
+#include "shell/CommandLineRequest.h"
 #include "shell/StartupDecision.h"
 #include "shell/main/uMain.h"
+#include "shell/win/CommandLineRun.h"
 #include "shell/win/Startup.h"
 
 namespace {
@@ -30,6 +32,10 @@ int RunMainWindow(bool hidden) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   omk::ComInit com;  // the Task Scheduler is reached through COM
+  // A command-line run prints to its console and ends: the running instance
+  // and the start after a restart are none of its business.
+  const std::vector<std::wstring> arguments = omk::CommandLineArguments();
+  if (omk::IsCommandLineStart(arguments)) return omk::RunCommandLine(arguments);
   omk::StartupInputs inputs;
   if (!omk::GatherStartupInputs(&inputs)) return 1;
   omk::StartupPlan plan = omk::DecideStartup(inputs);

@@ -6,6 +6,7 @@
 #include "platform/win/OpenAddress.h"
 #include "shell/main/uMain.h"
 #include "shell/win/Language.h"
+#include "shell/win/RecheckText.h"
 #include "shell/win/TranslateForm.h"
 
 namespace omk {
@@ -51,6 +52,13 @@ std::vector<TMemoryRun> MemoryLineRuns(const std::wstring& sentence, const std::
 TFrmAsk::TFrmAsk(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmAsk", host, &main), main_(main) {
   SetBounds(0, 0, 869, 458);
   Color = kPageBackground;
+  // Two lines: the evidence of a problem still present may be long.
+  lblcheck.SetBounds(152, 22, 564, 46);
+  lblcheck.SetTransparent(true);
+  lblcheck.SetAlignment(taCenter);
+  lblcheck.SetWordBreak(true);
+  StylePlainText(lblcheck);
+  lblcheck.SetVisible(false);
   // Taller than one line of Tahoma: the Chinese and Japanese faces need 27
   // pixels at this size. Its middle stays where 80, 25 puts it.
   lblhint.SetBounds(152, 76, 564, 33);
@@ -99,7 +107,9 @@ void TFrmAsk::PageShow() {
   TranslateForm(*this, L"FrmAsk", options);
   lblverifyurl.SetVisible(false);
   lblmem.SetVisible(false);
+  lblcheck.SetVisible(false);
   if (!PageIssue) return;
+  ShowRecheck(PageIssue->Recheck);
   const TIssueType type = PageIssue->FixType;
   lblverifyurl.SetVisible(type == itIELinkError || type == itNODefBrowser || type == itIESmall);
   if (type != itLowerMem) return;
@@ -112,6 +122,14 @@ void TFrmAsk::PageShow() {
     lblmem.AddRun(run.text, {run.amount ? kGreenText : kDarkText, fontName, fontSize, run.amount ? unsigned(fsBold) : 0u});
   lblmem.EndUpdate();
   lblmem.SetVisible(true);
+}
+
+void TFrmAsk::ShowRecheck(const Detection& found) {
+  // A problem no detector can see gets no line: the question says it all.
+  if (found.State == DetectState::Unknown) return;
+  lblcheck.Font.Color = found.State == DetectState::Absent ? kGreenText : kDarkText;
+  lblcheck.SetCaption(RecheckText(found));
+  lblcheck.SetVisible(true);
 }
 
 void TFrmAsk::btnyesClick() { main_.SwitchPage(pgCompleteNo); }

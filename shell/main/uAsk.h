@@ -1,5 +1,6 @@
 #pragma once
-// TFrmAsk: "Have your problems been solved?" after a repair or a restart.
+// TFrmAsk: "Have your problems been solved?" after a repair or a restart,
+// below what the check after the repair found.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "controls/QuelColorLabel.h"
 #include "controls/QuelLabel.h"
 #include "controls/QuelPanel.h"
+#include "repair/IssueDetection.h"
 
 namespace omk {
 
@@ -27,6 +29,7 @@ class TFrmAsk : public TForm {
  public:
   TFrmAsk(TFrmOMKMain& main, TWinControl* host);
 
+  TQuelLabel lblcheck{this, L"lblcheck"};
   TQuelLabel lblhint{this, L"lblhint"};
   TQuelLabel lblverifyurl{this, L"lblverifyurl"};
   TQuelColorLabel lblmem{this, L"lblmem"};
@@ -45,6 +48,7 @@ class TFrmAsk : public TForm {
 
  private:
   void PageShow();
+  void ShowRecheck(const Detection& found);
   TFrmOMKMain& main_;
 };
 

@@ -223,6 +223,30 @@ TEST_F(MainWindow, ALongRepairGoesToTheQuestionAtOnce) {
   EXPECT_EQ(main_->VisiblePage(), pgAskNo);
 }
 
+TEST_F(MainWindow, TheQuestionComesAfterWhatTheCheckFound) {
+  const struct {
+    DetectState state;
+    const wchar_t* caption;  // nullptr: no line
+  } cases[] = {
+      {DetectState::Absent, L"Checked: fixed"},
+      {DetectState::Present, L"Still present: DisableTaskMgr is 1 under HKLM."},
+      {DetectState::Unknown, nullptr},
+  };
+  TFixObject* issue = IssueOfType(itDNSError);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DetectStateName(c.state));
+    main_->SwitchPage(pgHomeNo);
+    main_->CurrentIssue = issue;
+    Notify(issue, kFixBegun);
+    main_->FixStartTick -= 5000;
+    issue->Recheck = {c.state, L"DisableTaskMgr is 1 under HKLM."};
+    Notify(issue, kFixEnded);
+    ASSERT_EQ(main_->VisiblePage(), pgAskNo);
+    EXPECT_EQ(Ask().lblcheck.Visible(), c.caption != nullptr);
+    if (c.caption) EXPECT_EQ(Ask().lblcheck.Caption(), c.caption);
+  }
+}
+
 // Answers the system's message box with the caption given through its real
 // window, from another thread while the user-interface thread waits in it.
 std::thread AnswerSystemBox(const wchar_t* caption, int button, std::atomic<bool>& answered) {
