@@ -122,16 +122,11 @@ void TOrvelMendkitTip::StartRequest() {
     StopService();
     return;
   }
-  {
-    UniqueHandle user = user_token_();
-    ConsoleUserImpersonation as_user(user.Get());
-    const std::wstring refusal = as_user.Active() ? RefusalToTouch(L"Tip.ini") : L"nobody is logged on at the console";
-    NoteRefusal(refusal);
-    if (!refusal.empty()) return;
-    ProfileIni tips(data_folder_ + L"Tip.ini");
-    records_ = ReadServiceTipList(tips);
-  }
-  if (records_.empty()) return;
+  const bool read = AsUserWith(L"Tip.ini", [this](const std::wstring& path) {
+    records_ = ReadServiceTipList(ProfileIni(path));
+    return true;
+  });
+  if (!read || records_.empty()) return;
   awaiting_reply_ = true;
   start_check_(TopicIdList(records_), [this, check](const std::string& reply) { EvaluateReply(check, reply); });
 }
@@ -155,15 +150,19 @@ void TOrvelMendkitTip::EvaluateReply(unsigned check, const std::string& reply) {
 }
 
 bool TOrvelMendkitTip::WritePendingReplies(const NewReplies& found) {
+  return AsUserWith(L"TmpNewTips.txt", [&found](const std::wstring& path) {
+    if (WriteAnsiFile(path, NewRepliesFileText(found))) return true;
+    LogDiagnostic(L"reply check", L"TmpNewTips.txt could not be written in the data folder");
+    return false;
+  });
+}
+
+bool TOrvelMendkitTip::AsUserWith(const wchar_t* file, const std::function<bool(const std::wstring& path)>& use) {
   UniqueHandle user = user_token_();
   ConsoleUserImpersonation as_user(user.Get());
-  const std::wstring refusal =
-      as_user.Active() ? RefusalToTouch(L"TmpNewTips.txt") : L"nobody is logged on at the console";
+  const std::wstring refusal = as_user.Active() ? RefusalToTouch(file) : L"nobody is logged on at the console";
   NoteRefusal(refusal);
-  if (!refusal.empty()) return false;
-  if (WriteAnsiFile(data_folder_ + L"TmpNewTips.txt", NewRepliesFileText(found))) return true;
-  LogDiagnostic(L"reply check", L"TmpNewTips.txt could not be written in the data folder");
-  return false;
+  return refusal.empty() && use(data_folder_ + file);
 }
 
 std::wstring TOrvelMendkitTip::RefusalToTouch(const wchar_t* file) const {

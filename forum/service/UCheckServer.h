@@ -64,8 +64,11 @@ class TOrvelMendkitTip {
   void StopService();
   void LaunchNotifier(int position);
   bool WritePendingReplies(const NewReplies& found);
-  // Why the data folder's file must not be touched now; empty when it may,
-  // acting as the user of user_token.
+  // Calls use with the path of the data folder's file while acting as the
+  // console user, unless the file must not be touched now (nobody logged
+  // on, or a link on the way; logged once). use's answer, or false.
+  bool AsUserWith(const wchar_t* file, const std::function<bool(const std::wstring& path)>& use);
+  // Why the data folder's file must not be touched; empty when it may.
   std::wstring RefusalToTouch(const wchar_t* file) const;
   void NoteRefusal(const std::wstring& why);
   static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD);
