@@ -85,12 +85,6 @@ bool WaitPumping(HANDLE process, ULONGLONG deadline) {
   }
 }
 
-bool JobIsEmpty(HANDLE job) {
-  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-  return QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr) &&
-         info.ActiveProcesses == 0;
-}
-
 // Ends the tool and, through the job, everything it started; waits a little
 // for them to be gone.
 void EndTool(HANDLE job, bool inJob, HANDLE process) {
@@ -98,7 +92,7 @@ void EndTool(HANDLE job, bool inJob, HANDLE process) {
   TerminateProcess(process, ERROR_TIMEOUT);
   WaitForSingleObject(process, kEndWaitMs);
   const ULONGLONG deadline = GetTickCount64() + kEndWaitMs;
-  while (inJob && !JobIsEmpty(job) && GetTickCount64() < deadline) Sleep(20);
+  while (inJob && JobHasProcesses(job) && GetTickCount64() < deadline) Sleep(20);
 }
 
 }  // namespace

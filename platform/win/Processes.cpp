@@ -71,4 +71,11 @@ bool IsProcessRunning(const std::wstring& name) {
   return false;
 }
 
+bool JobHasProcesses(HANDLE job) {
+  JOBOBJECT_BASIC_PROCESS_ID_LIST list{};  // room for one identifier
+  if (QueryInformationJobObject(job, JobObjectBasicProcessIdList, &list, sizeof(list), nullptr))
+    return list.NumberOfAssignedProcesses > 0;
+  return GetLastError() == ERROR_MORE_DATA;
+}
+
 }  // namespace omk

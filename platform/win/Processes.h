@@ -19,5 +19,8 @@ bool StartProgram(const std::wstring& path, bool wait);
 // Whether the upper-cased file name of any running process contains the
 // upper-cased name.
 bool IsProcessRunning(const std::wstring& name);
+// Whether the job still holds a process; false also when it cannot be asked,
+// so that a broken job never keeps a caller waiting for ever.
+bool JobHasProcesses(HANDLE job);
 
 }  // namespace omk

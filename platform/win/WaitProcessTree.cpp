@@ -3,20 +3,9 @@
 #include <windows.h>
 
 #include "platform/win/Handles.h"
+#include "platform/win/Processes.h"
 
 namespace omk {
-namespace {
-
-// Whether the job still holds a process; false also when it cannot be asked,
-// so that a broken job never keeps the caller waiting for ever.
-bool JobHasProcesses(HANDLE job) {
-  JOBOBJECT_BASIC_PROCESS_ID_LIST list{};  // room for one identifier
-  if (QueryInformationJobObject(job, JobObjectBasicProcessIdList, &list, sizeof(list), nullptr))
-    return list.NumberOfAssignedProcesses > 0;
-  return GetLastError() == ERROR_MORE_DATA;
-}
-
-}  // namespace
 
 bool TwaitProcessTree::RunAndWaitTree(const std::wstring& commandLine) {
   commandLine_ = commandLine;
