@@ -259,4 +259,21 @@ def focus_ring(name):
 
 focus_ring('focus_ring.png')
 
+
+# The badge on a home-page tile whose problem was found on this PC: 22 x 22,
+# an amber disc with a white ring and a dark "!", so that it shows on the
+# tile pictures of every colour.
+def tile_badge(name):
+    s = 22
+    c = s / 2
+    pic = Picture(s, s)
+    pic.paint(circle(c, c + 0.5, 10.5), (0, 0, 0), alpha=0.18)
+    pic.paint(circle(c, c, 10.5), WHITE)
+    pic.paint(circle(c, c, 9), vertical((255, 196, 40), (236, 150, 0)))
+    pic.paint(union(segment(c, 5.5, c, 12, 1.4), circle(c, 15.8, 1.5)), (60, 40, 0))
+    pic.save(name)
+
+
+tile_badge('tile_badge.png')
+
 draw_twice(__file__)
