@@ -35,6 +35,22 @@ const TFont& HintFont() {
   return font;
 }
 
+HWND CreateHintWindow(HWND owner, int dpi) {
+  if (!owner) return nullptr;
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  if (!tooltip) return nullptr;
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(480, dpi));
+  // The skinned hint draws its own border.
+  SetWindowLongW(tooltip, GWL_STYLE, GetWindowLongW(tooltip, GWL_STYLE) & ~WS_BORDER);
+  SetWindowPos(tooltip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PrepareHintWindow(tooltip, dpi);
+  return tooltip;
+}
+
 void PrepareHintWindow(HWND tooltip, int dpi) {
   if (!tooltip) return;
   HFONT font = FontAt(dpi).Handle(dpi);

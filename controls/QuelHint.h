@@ -15,6 +15,9 @@ namespace omk {
 
 // The hint text's font (its colour included).
 const TFont& HintFont();
+// A new skinned hint window owned by owner, prepared for dpi (null when the
+// system could not make it). The owner destroys it.
+HWND CreateHintWindow(HWND owner, int dpi);
 // Gives a tooltip window the font and margins for dpi, so that it sizes
 // itself to the text as it will be drawn.
 void PrepareHintWindow(HWND tooltip, int dpi);

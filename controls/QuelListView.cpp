@@ -7,6 +7,8 @@
 
 #include "controls/Form.h"
 #include "controls/GraphicControl.h"
+#include "controls/QuelHint.h"
+#include "controls/Skin.h"
 
 namespace omk {
 
@@ -26,8 +28,16 @@ TQuelListView::TQuelListView(TWinControl* parent, std::wstring name) : TWinContr
 int TQuelListView::AddItem(TListItem item) {
   items_.push_back(std::move(item));
   SyncScrollBar();
+  SyncItemHints();
   Invalidate();
   return Count() - 1;
+}
+
+void TQuelListView::SetItem(int index, TListItem item) {
+  if (index < 0 || index >= Count()) return;
+  items_[static_cast<size_t>(index)] = std::move(item);
+  SyncItemHints();
+  Invalidate();
 }
 
 void TQuelListView::Clear() {
@@ -35,6 +45,7 @@ void TQuelListView::Clear() {
   selected_ = hot_ = pressed_ = -1;
   scroll_ = 0;
   SyncScrollBar();
+  SyncItemHints();
   Invalidate();
 }
 
@@ -70,6 +81,7 @@ void TQuelListView::SetScrollPos(int pos) {
   pos = std::clamp(pos, 0, MaxScroll());
   if (pos != scroll_) {
     scroll_ = pos;
+    SyncItemHints();
     Invalidate();
   }
   SyncScrollBar();
@@ -137,6 +149,7 @@ void TQuelListView::PaintBackground(TCanvas32& canvas) {
     bool handled = false;
     if (OnDrawItem) OnDrawItem(canvas, items_[static_cast<size_t>(i)], i, r, state, handled);
     if (!handled) DrawItemDefault(canvas, items_[static_cast<size_t>(i)], r, state);
+    if (items_[static_cast<size_t>(i)].Badge) DrawBadge(canvas, r);
   }
   const TForm* form = ParentForm();
   if (GetFocus() == Handle() && form && form->FocusCuesShown()) {
@@ -173,6 +186,55 @@ void TQuelListView::DrawItemDefault(TCanvas32& canvas, const TListItem& item, RE
     RECT text{left, r.top, r.right - Scale(TextMargin), r.bottom};
     canvas.DrawText(item.Caption, text, font.Handle(Dpi()), font.Color, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
+}
+
+void TQuelListView::DrawBadge(TCanvas32& canvas, RECT r) const {
+  if (badge_.Empty()) badge_ = DpiPicture(LoadSkin(L"TILE_BADGE"), LoadSkin2x(L"TILE_BADGE"));
+  if (badge_.Empty()) return;
+  // Over the tile picture's top right corner; at the right end of a row.
+  const int w = Scale(badge_.Width()), h = Scale(badge_.Height()), inset = Scale(6);
+  const int left = r.right - inset - w;
+  const int top = ViewStyle == vsIcon ? r.top + inset : r.top + (r.bottom - r.top - h) / 2;
+  badge_.DrawInto(canvas.Pixels(), {left, top, left + w, top + h}, Dpi());
+}
+
+void TQuelListView::SyncItemHints() {
+  const bool anyHint =
+      std::any_of(items_.begin(), items_.end(), [](const TListItem& item) { return !item.Hint.empty(); });
+  if (!itemHints_ && (!anyHint || !Handle())) return;
+  if (!itemHints_) itemHints_.Reset(CreateHintWindow(Handle(), Dpi()));
+  if (!itemHints_) return;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = Handle();
+  for (int id = 1; id <= hintTools_; ++id) {
+    ti.uId = static_cast<UINT_PTR>(id);
+    SendMessageW(itemHints_.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  hintTools_ = Count();
+  ti.uFlags = TTF_SUBCLASS;
+  for (int i = 0; i < Count(); ++i) {
+    const std::wstring& hint = items_[static_cast<size_t>(i)].Hint;
+    if (hint.empty()) continue;
+    ti.uId = static_cast<UINT_PTR>(i + 1);
+    ti.rect = ItemRect(i);
+    ti.lpszText = const_cast<wchar_t*>(hint.c_str());
+    SendMessageW(itemHints_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  PrepareHintWindow(itemHints_.Get(), Dpi());
+}
+
+LRESULT TQuelListView::ItemHintNotify(NMHDR& header) {
+  if (header.code != NM_CUSTOMDRAW) return 0;
+  // The hint of the item under the mouse, drawn as every hint of the program.
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  std::wstring text;
+  if (SendMessageW(itemHints_.Get(), TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
+    const int index = static_cast<int>(ti.uId) - 1;
+    if (index >= 0 && index < Count()) text = items_[static_cast<size_t>(index)].Hint;
+  }
+  return DrawHintWindow(*reinterpret_cast<NMTTCUSTOMDRAW*>(&header), text, Dpi());
 }
 
 void TQuelListView::KeyDown(WPARAM key) {
@@ -219,6 +281,7 @@ TWinControl::AccessibleInfo TQuelListView::AccessibleChild(int index) const {
   if (r.bottom <= 0 || r.top >= s.cy) info.state |= STATE_SYSTEM_OFFSCREEN;
   info.rect = r;
   info.action = L"Click";
+  info.description = items_[static_cast<size_t>(index)].Description;
   return info;
 }
 
@@ -294,7 +357,13 @@ LRESULT TQuelListView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       TWinControl::HandleMessage(msg, wParam, lParam);  // places the scroll bar
       SetScrollPos(scroll_);
+      SyncItemHints();
       return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header && itemHints_ && header->hwndFrom == itemHints_.Get()) return ItemHintNotify(*header);
+      break;
+    }
     default:
       break;
   }

@@ -5,7 +5,10 @@
 // its right edge, shown when the items do not fit), the wheel and the keys, and lets the window draw items itself (OnDrawItem). Screen
 // readers see a list whose children are the items. With the keyboard focus
 // the selected item is the focused one and wears the skin's focus mark (the
-// whole list wears it while no item is selected).
+// whole list wears it while no item is selected). An item may wear a badge
+// (the skin's TILE_BADGE at its top right corner) and carry a hint, shown
+// when the mouse rests on it, and a description that screen readers read
+// after its name.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +16,10 @@
 
 #include "controls/Font.h"
 #include "controls/PictureList.h"
+#include "controls/DpiPicture.h"
 #include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
+#include "platform/win/Handles.h"
 
 namespace omk {
 
@@ -25,6 +30,9 @@ struct TListItem {
   std::wstring Caption;
   int ImageIndex = -1;
   void* Data = nullptr;
+  bool Badge = false;
+  std::wstring Hint;
+  std::wstring Description;
 };
 
 class TQuelListView : public TWinControl {
@@ -53,6 +61,11 @@ class TQuelListView : public TWinControl {
   void Clear();
   int Count() const { return static_cast<int>(items_.size()); }
   const TListItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
+  // Replaces the item at index (its badge, hint ...); ignored out of range.
+  void SetItem(int index, TListItem item);
+  // The hint window of the items' hints, one tool per item with a hint
+  // (id: index + 1); null until an item has had a hint.
+  HWND ItemHintHandle() const { return itemHints_.Get(); }
   int ItemIndex() const { return selected_; }
   void SetItemIndex(int index);
   int HotIndex() const { return hot_; }
@@ -88,6 +101,10 @@ class TQuelListView : public TWinControl {
   void SyncScrollBar();
   void SetHot(int index);
   void DrawItemDefault(TCanvas32& canvas, const TListItem& item, RECT rect, unsigned state);
+  void DrawBadge(TCanvas32& canvas, RECT rect) const;
+  // Gives each item with a hint a tool at its present place.
+  void SyncItemHints();
+  LRESULT ItemHintNotify(NMHDR& header);
   void KeyDown(WPARAM key);
 
   std::vector<TListItem> items_;
@@ -98,6 +115,9 @@ class TQuelListView : public TWinControl {
   bool tracking_ = false;
   int wheelRest_ = 0;
   std::unique_ptr<TQuelScrollBar> vbar_;
+  mutable DpiPicture badge_;  // loaded at the first badge drawn
+  UniqueWindow itemHints_;
+  int hintTools_ = 0;  // the tools' ids are 1..hintTools_
 };
 
 }  // namespace omk

@@ -91,19 +91,8 @@ void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
 
 bool TWinControl::EnsureTooltip() {
   if (tooltip_) return true;
-  if (!Handle()) return false;
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  if (!tooltip_) return false;
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(480, Dpi()));
-  // The skinned hint draws its own border.
-  SetWindowLongW(tooltip_, GWL_STYLE, GetWindowLongW(tooltip_, GWL_STYLE) & ~WS_BORDER);
-  SetWindowPos(tooltip_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  PrepareHintWindow(tooltip_, Dpi());
-  return true;
+  tooltip_ = CreateHintWindow(Handle(), Dpi());
+  return tooltip_ != nullptr;
 }
 
 void TWinControl::AddWindowTool(HWND hwnd) {

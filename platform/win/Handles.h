@@ -88,6 +88,12 @@ struct LocalMemoryTraits {
   static void Close(HLOCAL h) { LocalFree(h); }
 };
 
+struct WindowTraits {  // a window this program created and destroys itself
+  static HWND Invalid() { return nullptr; }
+  static bool IsValid(HWND h) { return h != nullptr; }
+  static void Close(HWND h) { DestroyWindow(h); }
+};
+
 using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
 using UniqueRegKey = UniqueResource<HKEY, RegKeyTraits>;
 using UniqueServiceHandle = UniqueResource<SC_HANDLE, ServiceHandleTraits>;
@@ -96,6 +102,7 @@ using UniqueFindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using UniqueGdiObject = UniqueResource<HGDIOBJ, GdiObjectTraits>;
 using UniqueMemoryDc = UniqueResource<HDC, MemoryDcTraits>;
 using UniqueLocalMemory = UniqueResource<HLOCAL, LocalMemoryTraits>;
+using UniqueWindow = UniqueResource<HWND, WindowTraits>;
 
 // A window DC from GetDC, released with its window.
 class WindowDc {
