@@ -87,6 +87,8 @@ TFrmHome::TFrmHome(TFrmOMKMain& main, TWinControl* host) : TForm(L"FrmHome", hos
   imgad.SetBounds(0, 0, 200, 100);
   tmrad.SetEnabled(false);
   tmrad.OnTimer = [this] { tmradTimer(); };
+  tmrscan.SetEnabled(false);
+  tmrscan.OnTimer = [this] { tmrscanTimer(); };
   OnShow = [this] { PageShow(); };
   Loaded();
   BuildIssueList();
@@ -107,6 +109,7 @@ void TFrmHome::BuildIssueList() {
     item.Data = issue;
     lv.AddItem(item);
   }
+  ShowBadges();
   lv.Invalidate();
 }
 
@@ -120,10 +123,62 @@ void TFrmHome::PageShow() {
   if (!shownOnce_) {
     shownOnce_ = true;
     tmrad.SetEnabled(true);
+    // Its tick comes after the first paint: the window shows without waiting.
+    tmrscan.SetEnabled(true);
   }
+  // Back from a repair: its tile follows the check made after it.
+  ShowBadges();
 }
 
-TFrmHome::~TFrmHome() { tmrad.SetEnabled(false); }
+TFrmHome::~TFrmHome() {
+  tmrad.SetEnabled(false);
+  tmrscan.SetEnabled(false);
+}
+
+void TFrmHome::tmrscanTimer() {
+  tmrscan.SetEnabled(false);
+  TFixHelper* helper = main_.FixHelper();
+  if (!helper || scan_.Running()) return;
+  std::vector<const TFixObject*> issues;
+  std::vector<TIssueType> types;
+  for (int i = 0; i < helper->IssueCount(); ++i) {
+    if (const TFixObject* issue = helper->IssueAt(i)) {
+      issues.push_back(issue);
+      types.push_back(issue->FixType);
+    }
+  }
+  scan_.Start(std::move(types),
+              [this, issues](const IssueScan::Findings& found) { ScanFinished(issues, found); });
+}
+
+void TFrmHome::ScanFinished(const std::vector<const TFixObject*>& issues, const IssueScan::Findings& found) {
+  for (size_t i = 0; i < issues.size() && i < found.size(); ++i) found_[issues[i]] = found[i];
+  scanned_ = true;
+  ShowBadges();
+}
+
+void TFrmHome::ShowBadges() {
+  const std::wstring label = Translate(L"Message", L"ProblemFound", L"Found on this PC:");
+  for (int i = 0; i < lv.Count(); ++i) {
+    const auto* issue = static_cast<const TFixObject*>(lv.Item(i).Data);
+    if (!issue) continue;
+    // A repair's own check is newer than the scan, which ran at the start.
+    Detection latest = issue->Recheck;
+    if (latest.State == DetectState::Unknown) {
+      auto it = found_.find(issue);
+      if (it != found_.end()) latest = it->second;
+    }
+    const bool present = latest.State == DetectState::Present;
+    const std::wstring text = present ? label + L" " + latest.Evidence : std::wstring();
+    const TListItem& now = lv.Item(i);
+    if (now.Badge == present && now.Hint == text && now.Description == text) continue;
+    TListItem item = now;
+    item.Badge = present;
+    item.Hint = text;
+    item.Description = text;
+    lv.SetItem(i, std::move(item));
+  }
+}
 
 void TFrmHome::tmradTimer() {
   tmrad.SetEnabled(false);
