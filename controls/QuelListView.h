@@ -31,8 +31,8 @@ struct TListItem {
   int ImageIndex = -1;
   void* Data = nullptr;
   bool Badge = false;
-  std::wstring Hint;
-  std::wstring Description;
+  std::wstring Hint{};
+  std::wstring Description{};
 };
 
 class TQuelListView : public TWinControl {
