@@ -35,9 +35,13 @@ int TQuelListView::AddItem(TListItem item) {
 
 void TQuelListView::SetItem(int index, TListItem item) {
   if (index < 0 || index >= Count()) return;
-  items_[static_cast<size_t>(index)] = std::move(item);
+  TListItem& slot = items_[static_cast<size_t>(index)];
+  const bool described = slot.Description != item.Description;
+  slot = std::move(item);
   SyncItemHints();
   Invalidate();
+  // A screen reader on the item reads the new description.
+  if (described && Handle()) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Handle(), OBJID_CLIENT, index + 1);
 }
 
 void TQuelListView::Clear() {
