@@ -1,13 +1,13 @@
 #include <windows.h>
 #include <oleacc.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "controls/Form.h"
 #include "controls/QuelListView.h"
+#include "controls/tests/ItemReading.h"
 #include "controls/tests/TestForm.h"
 #include "platform/win/Handles.h"
 
@@ -136,37 +136,6 @@ TEST(QuelListView, ScreenReadersSeeTheItems) {
   EXPECT_TRUE(state.lVal & STATE_SYSTEM_SELECTED);
 }
 
-// A screen reader's description of child number id, or "(none)".
-std::wstring DescriptionOf(HWND list, long id) {
-  ComPtr<IAccessible> acc;
-  if (AccessibleObjectFromWindow(list, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                 reinterpret_cast<void**>(acc.Put())) != S_OK)
-    return L"(no object)";
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  BSTR text = nullptr;
-  if (acc->get_accDescription(child, &text) != S_OK || !text) return L"(none)";
-  std::wstring result(text, SysStringLen(text));
-  SysFreeString(text);
-  return result;
-}
-
-// The hint tool of item index: its text, or "(none)" without a tool; and its rectangle.
-std::wstring HintOf(HWND tips, HWND list, int index, RECT* rect = nullptr) {
-  wchar_t text[256] = L"";
-  TOOLINFOW ti{};
-  ti.cbSize = TTTOOLINFOW_V2_SIZE;
-  ti.hwnd = list;
-  ti.uId = static_cast<UINT_PTR>(index + 1);
-  ti.lpszText = text;
-  if (!tips || !SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) return L"(none)";
-  if (rect) *rect = ti.rect;
-  ti.lpszText = text;
-  SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
-  return text;
-}
-
 bool Amber(uint32_t argb) {
   const unsigned r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
   return r > 200 && g > 120 && g < 215 && b < 90;
@@ -196,30 +165,30 @@ TEST(QuelListView, ItemsWearBadgesHintsAndDescriptions) {
   EXPECT_TRUE(Amber(badgeSpot(4))) << std::hex << badgeSpot(4);
   EXPECT_FALSE(Amber(badgeSpot(3))) << std::hex << badgeSpot(3);
 
-  EXPECT_EQ(DescriptionOf(form.lv.Handle(), 5), L"Found on this PC: DisableTaskMgr is 1");
-  EXPECT_EQ(DescriptionOf(form.lv.Handle(), 4), L"(none)");
+  EXPECT_EQ(SpokenDescription(form.lv.Handle(), 5), L"Found on this PC: DisableTaskMgr is 1");
+  EXPECT_EQ(SpokenDescription(form.lv.Handle(), 4), L"(none)");
 
   // One hint tool, over the item, following it when the list scrolls.
   HWND tips = form.lv.ItemHintHandle();
   ASSERT_NE(tips, nullptr);
   EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
   RECT tool{};
-  EXPECT_EQ(HintOf(tips, form.lv.Handle(), 4, &tool), L"DisableTaskMgr is 1");
+  EXPECT_EQ(ToolHint(tips, form.lv.Handle(), 5, &tool), L"DisableTaskMgr is 1");
   RECT item = form.lv.ItemRect(4);
   EXPECT_TRUE(EqualRect(&tool, &item));
   SendMessageW(form.lv.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
   ASSERT_GT(form.lv.ScrollPos(), 0);
-  HintOf(tips, form.lv.Handle(), 4, &tool);
+  ToolHint(tips, form.lv.Handle(), 5, &tool);
   item = form.lv.ItemRect(4);
   EXPECT_TRUE(EqualRect(&tool, &item));
-  EXPECT_EQ(HintOf(tips, form.lv.Handle(), 3), L"(none)");
+  EXPECT_EQ(ToolHint(tips, form.lv.Handle(), 4), L"(none)");
 
   // Taken off again: no badge, no hint, no description.
   form.lv.SetItem(4, {L"Issue 4"});
   form.lv.PaintClient(canvas);
   EXPECT_FALSE(Amber(badgeSpot(4)));
   EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 0);
-  EXPECT_EQ(DescriptionOf(form.lv.Handle(), 5), L"(none)");
+  EXPECT_EQ(SpokenDescription(form.lv.Handle(), 5), L"(none)");
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 // build/screenshots/en/home-problem-found.png.
 #include <winsock2.h>  // before windows.h: the test install brings a local server
 #include <windows.h>
-#include <commctrl.h>
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "controls/tests/ItemReading.h"
 #include "platform/win/Handles.h"
 #include "platform/win/OpenAddress.h"
 #include "platform/win/Registry.h"
@@ -50,34 +49,10 @@ class HomeBadges : public testing::Test {
       if (static_cast<const TFixObject*>(Home().lv.Item(i).Data)->FixType == type) return i;
     return -1;
   }
-  // What a screen reader hears as the tile's description ("" for none).
-  std::wstring SpokenDescription(int tile) const {
-    ComPtr<IAccessible> list;
-    if (AccessibleObjectFromWindow(Home().lv.Handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                   reinterpret_cast<void**>(list.Put())) != S_OK)
-      return L"(no object)";
-    VARIANT child{};
-    child.vt = VT_I4;
-    child.lVal = tile + 1;
-    BSTR text = nullptr;
-    if (list->get_accDescription(child, &text) != S_OK || !text) return L"";
-    std::wstring spoken(text, SysStringLen(text));
-    SysFreeString(text);
-    return spoken;
-  }
-  // The hint shown over the tile ("" for none).
+  // What a screen reader hears as the tile's description, and the hint shown over it.
+  std::wstring Spoken(int tile) const { return SpokenDescription(Home().lv.Handle(), tile + 1); }
   std::wstring Hint(int tile) const {
-    HWND tips = Home().lv.ItemHintHandle();
-    wchar_t text[1024] = L"";
-    TOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.hwnd = Home().lv.Handle();
-    ti.uId = static_cast<UINT_PTR>(tile + 1);
-    ti.lpszText = text;
-    if (!tips || !SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) return L"";
-    ti.lpszText = text;
-    SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
-    return text;
+    return ToolHint(Home().lv.ItemHintHandle(), Home().lv.Handle(), static_cast<UINT_PTR>(tile + 1));
   }
 
   ComInit com_;
@@ -107,11 +82,11 @@ TEST_F(HomeBadges, AppearForABrokenSystemAndGoWithTheRepair) {
     ASSERT_GE(tile, 0);
     ASSERT_GE(sound, 0);
     EXPECT_TRUE(Home().lv.Item(tile).Badge);
-    EXPECT_EQ(SpokenDescription(tile), L"Found on this PC: " + evidence);
+    EXPECT_EQ(Spoken(tile), L"Found on this PC: " + evidence);
     EXPECT_EQ(Hint(tile), L"Found on this PC: " + evidence);
     EXPECT_FALSE(Home().lv.Item(sound).Badge);
-    EXPECT_EQ(SpokenDescription(sound), L"");
-    EXPECT_EQ(Hint(sound), L"");
+    EXPECT_EQ(Spoken(sound), L"(none)");
+    EXPECT_EQ(Hint(sound), L"(none)");
     if (c.type == itTaskMgrDisabled) {
       EXPECT_TRUE(SaveScreenshot(WindowPixels(main_->Handle()), L"en", L"home-problem-found"));
     }
@@ -124,8 +99,8 @@ TEST_F(HomeBadges, AppearForABrokenSystemAndGoWithTheRepair) {
     static_cast<TFrmAsk*>(main_->Page(pgAskNo))->btnbackClick();
     ASSERT_EQ(main_->VisiblePage(), pgHomeNo);
     EXPECT_FALSE(Home().lv.Item(tile).Badge);
-    EXPECT_EQ(SpokenDescription(tile), L"");
-    EXPECT_EQ(Hint(tile), L"");
+    EXPECT_EQ(Spoken(tile), L"(none)");
+    EXPECT_EQ(Hint(tile), L"(none)");
     main_.reset();
   }
 }
