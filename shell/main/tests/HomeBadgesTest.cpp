@@ -94,6 +94,8 @@ TEST_F(HomeBadges, AppearForABrokenSystemAndGoWithTheRepair) {
     // The repair through the engine, then back to the home page from the question after it.
     TFixObject* issue = static_cast<TFixObject*>(Home().lv.Item(tile).Data);
     main_->CurrentIssue = issue;
+    // The Task Manager's repair advises a restart: the user declines.
+    main_->SystemQuestion = [](HWND, const std::wstring&, const std::wstring&) { return IDNO; };
     ASSERT_TRUE(issue->StartFix());
     ASSERT_TRUE(PumpUntil([&] { return main_->VisiblePage() == pgAskNo; }));
     static_cast<TFrmAsk*>(main_->Page(pgAskNo))->btnbackClick();
