@@ -15,10 +15,6 @@ std::wstring Text(const wchar_t* key, const wchar_t* def) { return omk::Translat
 
 }  // namespace
 
-std::wstring ChangeSentence(const ChangeEntry& entry) {
-  return DescribeChange(entry, [](const wchar_t* key, const wchar_t* def) { return Text(key, def); });
-}
-
 TFrmChanges::TFrmChanges(const JournalRun& run) : TForm(L"FrmChanges"), run_(run) {
   SetClientSize(kWidth, kHeight);
   Color = kPageBackground;

@@ -8,6 +8,7 @@
 #include "repair/ChangeUndo.h"
 #include "repair/ChangeWords.h"
 #include "shell/main/ChangesWindow.h"
+#include "shell/win/ChangeSentence.h"
 #include "shell/win/Language.h"
 #include "shell/win/TranslateForm.h"
 

@@ -1,0 +1,12 @@
+#include "shell/win/ChangeSentence.h"
+
+#include "repair/ChangeWords.h"
+#include "shell/win/Language.h"
+
+namespace omk {
+
+std::wstring ChangeSentence(const ChangeEntry& entry) {
+  return DescribeChange(entry, [](const wchar_t* key, const wchar_t* def) { return Translate(L"Changes", key, def); });
+}
+
+}  // namespace omk
