@@ -152,6 +152,7 @@ TEST_F(CommandLine, ScanFixAndScanAgain) {
   EXPECT_EQ(fix.ExitCode, 0) << fix.Out << fix.Error;
   const std::string run = RunIdIn(fix.Out);
   EXPECT_EQ(fix.Out, "TaskMgrDisabled: Cannot Open Task Manager\r\n"
+                     "    You may need to restart your PC after completing the repair.\r\n"
                      "    What changed (run " + run + "; /undo " + run + " puts it back):\r\n"
                      "      Removed value DisableTaskMgr = 1 from "
                      "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\r\n"
@@ -300,7 +301,7 @@ struct ProgramCase {
   std::function<bool()> Break;
   const char* Evidence;  // a part of the evidence while the problem is present
   const char* Change;    // a part of what /fix says it changed
-  bool Reversible;       // /undo brings the problem back
+  const char* Undone;    // a part of the evidence after /undo; null: the problem stays gone
   std::function<void()> CleanUp;
 };
 
@@ -308,35 +309,43 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
   using namespace test;
   const ProgramCase cases[] = {
       {"TaskMgrDisabled", [] { return RegWriteInteger(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr", 1); },
-       "DisableTaskMgr is 1 under HKCU\\", "Removed value DisableTaskMgr = 1 from HKCU\\", true,
+       "DisableTaskMgr is 1 under HKCU\\", "Removed value DisableTaskMgr = 1 from HKCU\\",
+       "DisableTaskMgr is 1 under HKCU\\",
        [] { RegDeleteValueIn(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr"); }},
       {"RegeditorDisabled", [] { return RegWriteInteger(HKEY_CURRENT_USER, kPolicies, L"DisableRegistryTools", 2); },
-       "DisableRegistryTools is 2 under HKCU\\", "Removed value DisableRegistryTools = 2 from HKCU\\", true,
+       "DisableRegistryTools is 2 under HKCU\\", "Removed value DisableRegistryTools = 2 from HKCU\\",
+       "DisableRegistryTools is 2 under HKCU\\",
        [] { RegDeleteValueIn(HKEY_CURRENT_USER, kPolicies, L"DisableRegistryTools"); }},
       {"IETitleError",
        [] { return RegWriteString(HKEY_CURRENT_USER, kIEMain, L"Window Title", L"Brought to you by Adware"); },
        "\"Brought to you by Adware\"",
        "Changed value Window Title in HKCU\\Software\\Microsoft\\Internet Explorer\\Main from \"Brought to you by "
        "Adware\" to \"Windows Internet Explorer\"",
-       true, [] { RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window Title"); }},
+       "\"Brought to you by Adware\"", [] { RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window Title"); }},
       {"IESmall", [] { return WritePlacement(100, 80); }, "only 100 x 80 pixels",
-       "Removed value Window_Placement = ", true,
+       "Removed value Window_Placement = ", "only 100 x 80 pixels",
        [] { RegDeleteValueIn(HKEY_CURRENT_USER, kIEMain, L"Window_Placement"); }},
       {"IconArrow", [] { return RegDeleteValueIn(HKEY_CLASSES_ROOT, L"lnkfile", L"IsShortcut"); },
-       "IsShortcut is missing under HKCR\\lnkfile.", "Added value IsShortcut = \"\" to HKCR\\lnkfile", true,
+       "IsShortcut is missing under HKCR\\lnkfile.", "Added value IsShortcut = \"\" to HKCR\\lnkfile",
+       "IsShortcut is missing under HKCR\\lnkfile.",
        [] { RegWriteString(HKEY_CLASSES_ROOT, L"lnkfile", L"IsShortcut", L""); }},
       {"DesktopIconError", [] { return RegWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"txtfile"); },
-       "registered as \"txtfile\"", "Changed value (Default) in HKCR\\.lnk from \"txtfile\" to \"lnkfile\"", true,
+       "registered as \"txtfile\"", "Changed value (Default) in HKCR\\.lnk from \"txtfile\" to \"lnkfile\"",
+       "registered as \"txtfile\"",
        [] { RegWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"lnkfile"); }},
       {"DesktopIconError", [] { return WriteTextFile(IconCache(), std::string(8192, '\0')); },
-       "begins with nothing but zero bytes", "Removed file ", true, [] { DeleteFileW(IconCache().c_str()); }},
+       "begins with nothing but zero bytes", "Removed file ",
+       "begins with nothing but zero bytes", [] { DeleteFileW(IconCache().c_str()); }},
       // A cache past the size kept for undo is removed for good.
       {"TaskbarIconError", [] { return WriteSizedFile(IconCache(), 300ll << 20); }, "is 300 MB",
-       "(too large to keep a copy: cannot be undone)", false, [] { DeleteFileW(IconCache().c_str()); }},
-      // The association file is imported by the registry editor: a tool run, not undone.
+       "(too large to keep a copy: cannot be undone)", nullptr, [] { DeleteFileW(IconCache().c_str()); }},
+      // The association file is imported by the registry editor, a tool run
+      // that is not undone: the links stay with the browser the file chose,
+      // whose open commands the repair had added, and the undo takes away.
       {"SoftLinkError", [] { return RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Progid", L"OmkNoSuch.Url"); },
-       "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).", "(cannot be undone)", false,
-       [] {}},
+       "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).", "(cannot be undone)",
+       "http links have no open command (HKCR\\IE.HTTP\\shell\\open\\command).",
+       [] { RunProgram(L"/fix SoftLinkError"); }},
   };
   for (const ProgramCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -356,26 +365,24 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
     const ProgramRun undo = RunProgram(L"/undo");
     EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Error;
     EXPECT_EQ(undo.Out.rfind("Run " + run + ": " + c.Name, 0), 0u) << undo.Out;
+    EXPECT_NE(undo.Out.find(c.Change), std::string::npos) << "taken back, or told it cannot be: " << undo.Out;
     std::tie(state, evidence) = ScanOne(c.Name);
-    EXPECT_EQ(state, c.Reversible ? "present" : "absent") << undo.Out;
-    if (c.Reversible)
-      EXPECT_NE(evidence.find(c.Evidence), std::string::npos) << evidence;
-    else
-      EXPECT_NE(undo.Out.find("cannot be undone"), std::string::npos) << undo.Out;
+    EXPECT_EQ(state, c.Undone ? "present" : "absent") << undo.Out;
+    if (c.Undone) EXPECT_NE(evidence.find(c.Undone), std::string::npos) << evidence;
     c.CleanUp();
   }
   for (const auto& [name, object] : ScanByName(RunProgram(L"/scan /json")))
     EXPECT_NE(object.value("state", ""), "present") << name << " is not clean after the cases";
 }
 
-// The command line run in this process with its elevation played by the
-// test, its output caught.
+// The command line run in this process for the staged program's folder,
+// with its rights played by the test, its output caught.
 struct HereRun {
   int ExitCode = -1000;
   std::string Out;
 };
 
-HereRun RunHere(const std::vector<std::wstring>& arguments, const CommandLineElevation& elevation) {
+HereRun RunHere(const std::vector<std::wstring>& arguments, const CommandLineHost& host) {
   SECURITY_ATTRIBUTES plain{sizeof(plain), nullptr, FALSE};
   UniqueHandle read, write;
   HereRun run;
@@ -384,7 +391,7 @@ HereRun RunHere(const std::vector<std::wstring>& arguments, const CommandLineEle
   SetStdHandle(STD_OUTPUT_HANDLE, write.Get());
   SetStdHandle(STD_ERROR_HANDLE, write.Get());
   PipeReader reader(read.Get());
-  run.ExitCode = RunCommandLine(arguments, elevation);
+  run.ExitCode = RunCommandLine(arguments, host);
   SetStdHandle(STD_OUTPUT_HANDLE, out);
   SetStdHandle(STD_ERROR_HANDLE, error);
   write.Reset();
@@ -395,7 +402,8 @@ HereRun RunHere(const std::vector<std::wstring>& arguments, const CommandLineEle
 TEST_F(CommandLine, WithoutAdministratorRightsNothingIsAskedOrChanged) {
   std::vector<std::wstring> prompts;
   int promptAnswer = 0;
-  CommandLineElevation user;
+  CommandLineHost user;
+  user.ProgramFolder = test::WinePath(OMK_STAGE_DIR_LINUX) + L"\\";
   user.IsElevated = [] { return false; };
   user.RunElevated = [&](const std::wstring& parameters) {
     prompts.push_back(parameters);

@@ -78,8 +78,8 @@ std::wstring StateLine(const IssueState& state) {
 class CommandLineRun {
  public:
   CommandLineRun(const CommandRequest& request, const std::vector<std::wstring>& arguments,
-                 const CommandLineElevation& elevation)
-      : request_(request), arguments_(arguments), elevation_(elevation) {}
+                 const CommandLineHost& host)
+      : request_(request), arguments_(arguments), host_(host) {}
 
   int Run() {
     if (request_.mode == CommandMode::Bad) {
@@ -90,7 +90,7 @@ class CommandLineRun {
       console_.Out(CommandLineUsage());
       return kExitDone;
     }
-    folder_ = ExecutableFolder();
+    folder_ = host_.ProgramFolder;
     const std::wstring dataFolder = ResolveDataFolder(folder_);
     const Settings settings = LoadSettings(dataFolder, folder_, UserSecretCodec());
     LoadUsersLanguage(folder_, settings, console_);
@@ -251,7 +251,7 @@ class CommandLineRun {
 
   // kExitNotElevated, the elevated run's exit code, or -1 to go on here.
   int CheckRights(bool needed, const std::wstring& what) {
-    if (!needed || elevation_.IsElevated()) return -1;
+    if (!needed || host_.IsElevated()) return -1;
     if (request_.elevate) return RunElevatedAndWait();
     console_.Error(L"OrvelMendkit: " + what +
                    L" needs administrator rights; run it from an elevated prompt or add /elevate. Nothing was "
@@ -267,7 +267,7 @@ class CommandLineRun {
       parameters += (parameters.empty() ? L"\"" : L" \"") + argument + L"\"";
     }
     console_.Out(L"Asking for administrator rights: the run goes on in a separate process.\r\n");
-    const int code = elevation_.RunElevated(parameters);
+    const int code = host_.RunElevated(parameters);
     if (code < 0) {
       console_.Error(L"OrvelMendkit: administrator rights were not granted. Nothing was changed.\r\n");
       return kExitNotElevated;
@@ -312,7 +312,7 @@ class CommandLineRun {
 
   const CommandRequest& request_;
   const std::vector<std::wstring>& arguments_;
-  const CommandLineElevation& elevation_;
+  const CommandLineHost& host_;
   ConsoleOutput console_;
   std::wstring folder_, journalFolder_;
   std::unique_ptr<IniText> catalogue_;
@@ -321,10 +321,11 @@ class CommandLineRun {
 
 }  // namespace
 
-CommandLineElevation SystemElevation() {
-  CommandLineElevation elevation;
-  elevation.IsElevated = [] { return IsRunningAsAdmin(); };
-  elevation.RunElevated = [](const std::wstring& parameters) {
+CommandLineHost ProgramHost() {
+  CommandLineHost host;
+  host.ProgramFolder = ExecutableFolder();
+  host.IsElevated = [] { return IsRunningAsAdmin(); };
+  host.RunElevated = [](const std::wstring& parameters) {
     const std::wstring file = ExecutablePath();
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
@@ -340,13 +341,13 @@ CommandLineElevation SystemElevation() {
     GetExitCodeProcess(process.Get(), &code);
     return static_cast<int>(code);
   };
-  return elevation;
+  return host;
 }
 
-int RunCommandLine(const std::vector<std::wstring>& arguments, const CommandLineElevation& elevation) {
+int RunCommandLine(const std::vector<std::wstring>& arguments, const CommandLineHost& host) {
   const CommandRequest request = ParseCommandLine(arguments);
   try {
-    return CommandLineRun(request, arguments, elevation).Run();
+    return CommandLineRun(request, arguments, host).Run();
   } catch (...) {
     LogCaughtException(L"command-line run");
     return kExitStillPresent;

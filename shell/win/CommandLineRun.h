@@ -10,8 +10,11 @@
 
 namespace omk {
 
-// How a run learns whether it holds administrator rights and asks for them.
-struct CommandLineElevation {
+// What a run takes from the process it runs in: the program folder (its
+// languages, and the data folder beside it or in the application data),
+// whether it holds administrator rights, and how it asks for them.
+struct CommandLineHost {
+  std::wstring ProgramFolder;  // with a trailing backslash
   std::function<bool()> IsElevated;
   // Runs this program again with parameters (quoted arguments) through the
   // system's elevation prompt and waits for it: its exit code, or -1 when the
@@ -19,12 +22,12 @@ struct CommandLineElevation {
   std::function<int(const std::wstring& parameters)> RunElevated;
 };
 
-// The system's: the process token's membership and the "runas" verb.
-CommandLineElevation SystemElevation();
+// The running program's: its own folder, the process token's membership
+// and the "runas" verb.
+CommandLineHost ProgramHost();
 
 // Carries out the arguments (without the program name); the exit code
 // (kExitDone and friends of CommandLineRequest.h).
-int RunCommandLine(const std::vector<std::wstring>& arguments,
-                   const CommandLineElevation& elevation = SystemElevation());
+int RunCommandLine(const std::vector<std::wstring>& arguments, const CommandLineHost& host = ProgramHost());
 
 }  // namespace omk
