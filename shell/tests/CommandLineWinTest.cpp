@@ -342,7 +342,12 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
       // The association file is imported by the registry editor, a tool run
       // that is not undone: the links stay with the browser the file chose,
       // whose open commands the repair had added, and the undo takes away.
-      {"SoftLinkError", [] { return RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Progid", L"OmkNoSuch.Url"); },
+      {"SoftLinkError",
+       [] {
+         for (const wchar_t* key : {L"IE.FTP", L"IE.HTTP", L"IE.HTTPS"})
+           RegDeleteValueIn(HKEY_CLASSES_ROOT, std::wstring(key) + L"\\shell\\open\\command", L"");
+         return RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Progid", L"OmkNoSuch.Url");
+       },
        "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).", "(cannot be undone)",
        "http links have no open command (HKCR\\IE.HTTP\\shell\\open\\command).",
        [] { RunProgram(L"/fix SoftLinkError"); }},
