@@ -43,8 +43,8 @@ struct ProgramRun {
   std::string Out, Error;
 };
 
-// Reads a pipe to its end on a thread of its own, so that neither pipe can
-// fill up and stall the program.
+// Reads a pipe to its end on a thread of its own, so that it cannot fill up
+// and stall the writer.
 class PipeReader {
  public:
   explicit PipeReader(HANDLE pipe) : pipe_(pipe) {
@@ -68,6 +68,17 @@ class PipeReader {
   UniqueHandle thread_;
 };
 
+// Moves what the pipe holds now into text, without waiting for more.
+void TakeWhatIsThere(HANDLE pipe, std::string& text) {
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available) {
+    std::string chunk(available, '\0');
+    DWORD read = 0;
+    if (!ReadFile(pipe, chunk.data(), available, &read, nullptr) || !read) return;
+    text.append(chunk.data(), read);
+  }
+}
+
 ProgramRun RunProgram(const std::wstring& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   UniqueHandle outRead, outWrite, errorRead, errorWrite;
@@ -89,13 +100,21 @@ ProgramRun RunProgram(const std::wstring& arguments) {
   UniqueHandle process(info.hProcess), thread(info.hThread);
   outWrite.Reset();
   errorWrite.Reset();
-  PipeReader out(outRead.Get()), error(errorRead.Get());
-  if (WaitForSingleObject(process.Get(), 120000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1000);
+  // The pipes are emptied while the program runs and once more after it
+  // ended. Their ends are not waited for: a process that the program's run
+  // started (Wine's desktop, started again after a repair ended the shell)
+  // may hold them long after.
+  const ULONGLONG limit = GetTickCount64() + 120000;
+  DWORD waited = WAIT_TIMEOUT;
+  do {
+    waited = WaitForSingleObject(process.Get(), 10);
+    TakeWhatIsThere(outRead.Get(), run.Out);
+    TakeWhatIsThere(errorRead.Get(), run.Error);
+  } while (waited == WAIT_TIMEOUT && GetTickCount64() < limit);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1000);
   DWORD code = 0;
   GetExitCodeProcess(process.Get(), &code);
   run.ExitCode = static_cast<int>(code);
-  run.Out = out.Finish();
-  run.Error = error.Finish();
   return run;
 }
 
@@ -329,6 +348,10 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
        "IsShortcut is missing under HKCR\\lnkfile.", "Added value IsShortcut = \"\" to HKCR\\lnkfile",
        "IsShortcut is missing under HKCR\\lnkfile.",
        [] { RegWriteString(HKEY_CLASSES_ROOT, L"lnkfile", L"IsShortcut", L""); }},
+      {"IconArrow", [] { return RegWriteString(HKEY_LOCAL_MACHINE, kShellIcons, L"29", L"C:\\blank.ico,0"); },
+       "replaced by \"C:\\blank.ico,0\"",
+       "Removed key HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Icons with everything in it",
+       "replaced by \"C:\\blank.ico,0\"", [] { RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kShellIcons); }},
       {"DesktopIconError", [] { return RegWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"txtfile"); },
        "registered as \"txtfile\"", "Changed value (Default) in HKCR\\.lnk from \"txtfile\" to \"lnkfile\"",
        "registered as \"txtfile\"",
