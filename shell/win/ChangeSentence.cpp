@@ -9,4 +9,6 @@ std::wstring ChangeSentence(const ChangeEntry& entry) {
   return DescribeChange(entry, [](const wchar_t* key, const wchar_t* def) { return Translate(L"Changes", key, def); });
 }
 
+std::wstring RunTitleText(const ChangeRun& run) { return Translate(L"PCIssues", run.Title, run.Title); }
+
 }  // namespace omk

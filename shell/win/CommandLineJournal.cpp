@@ -28,9 +28,10 @@ size_t FindRun(const std::vector<JournalRun>& runs, const std::wstring& id) {
   return runs.size();
 }
 
-std::wstring RunListLine(const JournalRun& run, const std::wstring& title) {
+std::wstring RunListLine(const JournalRun& run) {
+  const std::wstring title = RunTitleText(run.Run);
   std::wstring line = RunIdOf(run.FilePath) + L"  " + run.Run.Started + L"  " + run.Run.Title;
-  if (!title.empty() && title != run.Run.Title) line += L" (" + title + L")";
+  if (title != run.Run.Title) line += L" (" + title + L")";
   line += L"  " + FillIn(Text(L"RunChanges", L"%1 changes"), {std::to_wstring(run.Run.Entries.size())});
   if (run.Run.Undone) line += L"  " + Text(L"RunUndone", L"undone");
   return line + kLineEnd;

@@ -18,7 +18,7 @@ size_t FindRun(const std::vector<JournalRun>& runs, const std::wstring& id);
 
 // One line of /undo /list: name, date, problem (its name and title), the
 // number of changes, and whether it was undone; with a line end.
-std::wstring RunListLine(const JournalRun& run, const std::wstring& title);
+std::wstring RunListLine(const JournalRun& run);
 
 // The run's changes in plain words, one indented line each, in the order
 // they were made.

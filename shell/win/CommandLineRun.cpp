@@ -193,19 +193,10 @@ class CommandLineRun {
                  L" puts it back):\r\n" + ChangeLines(journal.Run, L"      "));
   }
 
-  // The title of a recorded run's problem in the active language; empty
-  // when the catalogue has no such problem.
-  std::wstring RunTitle(const JournalRun& run) {
-    const TIssueType type = ParseIssueType(run.Run.Issue);
-    for (int i = 0; i < helper_->IssueCount(); ++i)
-      if (helper_->IssueAt(i)->FixType == type) return TitleOf(*helper_->IssueAt(i));
-    return {};
-  }
-
   int ListRuns() {
     const std::vector<JournalRun> runs = LoadJournalRuns(journalFolder_);
     if (runs.empty()) console_.Out(Translate(L"Changes", L"UndoNone", L"No repair has been recorded yet.") + L"\r\n");
-    for (size_t i = runs.size(); i-- > 0;) console_.Out(RunListLine(runs[i], RunTitle(runs[i])));
+    for (size_t i = runs.size(); i-- > 0;) console_.Out(RunListLine(runs[i]));
     return kExitDone;
   }
 
@@ -224,8 +215,8 @@ class CommandLineRun {
     }
     const JournalRun& run = runs[index];
     const std::wstring id = RunIdOf(run.FilePath);
-    const std::wstring title = RunTitle(run);
-    console_.Out(L"Run " + id + L": " + run.Run.Title + (title.empty() ? L"" : L" (" + title + L")") + L", " +
+    const std::wstring title = RunTitleText(run.Run);
+    console_.Out(L"Run " + id + L": " + run.Run.Title + (title == run.Run.Title ? L"" : L" (" + title + L")") + L", " +
                  run.Run.Started + L"\r\n");
     if (run.Run.Undone) {
       console_.Out(L"    " + Translate(L"Changes", L"UndoAlready", L"This repair was undone already.") + L"\r\n");
@@ -236,7 +227,7 @@ class CommandLineRun {
     const std::vector<size_t> later = LaterRunsTouchingSamePlaces(runs, index);
     if (!later.empty()) {
       std::wstring names;
-      for (size_t i : later) names += L"    " + RunListLine(runs[i], RunTitle(runs[i]));
+      for (size_t i : later) names += L"    " + RunListLine(runs[i]);
       console_.Error(L"OrvelMendkit: not undone: a later run changed the same places since. Undo it first, newest "
                      L"first, or undo this run from the program's window, which asks. Nothing was changed.\r\n" +
                      names);
