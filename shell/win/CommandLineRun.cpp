@@ -169,8 +169,9 @@ class CommandLineRun {
       const bool repaired = Repair(*issue, state.Found);
       if (repaired) {
         state.Found = issue->Recheck;
+        // A record that cannot be read back keeps its file's name: the run did change something.
         if (!issue->LastJournal.empty() && !LoadJournalRun(issue->LastJournal, state.Journal))
-          state.Journal = {};
+          state.Journal = {issue->LastJournal, {}};
         if (!request_.json) PrintChanges(*issue, state.Journal);
       }
       allFixed = allFixed && repaired && state.Found.State != DetectState::Present;
@@ -190,7 +191,13 @@ class CommandLineRun {
     }
     const std::wstring id = RunIdOf(journal.FilePath);
     console_.Out(L"    " + Translate(L"Changes", L"WhatChanged", L"What changed") + L" (run " + id + L"; /undo " + id +
-                 L" puts it back):\r\n" + ChangeLines(journal.Run, L"      "));
+                 L" puts it back):\r\n" +
+                 (journal.Run.Issue.empty()
+                      ? L"      " +
+                            Translate(L"Changes", L"UndoUnreadable",
+                                      L"The record of this repair could not be read or updated.") +
+                            L"\r\n"
+                      : ChangeLines(journal.Run, L"      ")));
   }
 
   int ListRuns() {
