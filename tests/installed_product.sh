@@ -267,7 +267,16 @@ wait_for service_process_ended || fail "the reply-check service did not stop aft
   fail "the service wrote \"$(cat "$data_folder/TmpNewTips.txt")\", not one new reply to topic $topic"
 notice="New replies to your question: $title"
 wait_for shows "$notice" "My questions" || fail "the notifier shows no notice of the reply"
-shoot 9-notifier
+# It slides up and fades in: drawn once its place in a picture of the screen
+# is no longer dark (that picture is kept).
+notice_drawn() {
+  local x y
+  read -r x y < <(elements "$notice" | awk -F'\t' -v t="$title" '$1 == t && $4 >= 0 { print $4, $5; exit }') || return 1
+  import -window root "$shots/9-notifier.png" || return 1
+  [ "$(convert "$shots/9-notifier.png" -crop "200x20+$((x - 100))+$((y - 10))" +repage -colorspace gray \
+    -format '%[fx:round(100*mean)]' info:)" -gt 50 ]
+}
+wait_for notice_drawn || fail "the notice is not drawn on the screen"
 click "$notice" "Close"
 wait_for notifier_ended || fail "the notifier stays after its close button"
 
