@@ -295,12 +295,21 @@ wait_for eval '! shows "My Question" "$title"' || fail "My questions did not clo
 
 step "the repair undone from the system menu"
 focus "Orvel Mendkit"
-# Alt+Space opens the menu; "Undo a repair..." is the item above the last.
+# Alt+Space opens the menu, a window of the program without a title;
+# "Undo a repair..." is the item above the last.
+menu_open() {
+  local window
+  for window in $(xdotool search --onlyvisible --classname '^orvelmendkit\.exe$'); do
+    [ -z "$(xdotool getwindowname "$window")" ] && return 0
+  done
+  return 1
+}
 xdotool key alt+space
-sleep 0.5
+wait_for menu_open || fail "Alt+Space opened no menu"
+shoot 12-menu
 xdotool key Up Up Return
 wait_for shows "Undo a repair" "Choose a repair to undo." || fail "the undo window did not come"
-shoot 12-undo
+shoot 13-undo
 focus "Undo a repair"
 xdotool key Return
 wait_for shows "Undo a repair" "Undo the changes of" || fail "the undo was not confirmed first"
