@@ -131,7 +131,10 @@ finish() {
   # A program left running by a failed step ends with the test.
   local pid
   for pid in $(main_processes) $(prefix_processes 'Tipflare\.exe'); do kill "$pid" 2>/dev/null || true; done
-  if [ -n "$aidmate_aside" ] && [ -d "$program_folder" ]; then mv "$aidmate_aside" "$program_folder/Aidmate.exe" || true; fi
+  if [ -n "$aidmate_aside" ]; then
+    if [ -d "$program_folder" ]; then mv "$aidmate_aside" "$program_folder/Aidmate.exe" || true; fi
+    rm -rf "$(dirname "$aidmate_aside")"
+  fi
   if [ -n "$policy_before" ]; then
     wine reg add "$policy_key" /v DisableTaskMgr /t REG_DWORD /d "$((policy_before))" /f </dev/null >/dev/null 2>&1 || true
   else
@@ -206,7 +209,7 @@ main_ended || fail "the installer did not close the running program"
 step "a question with a screenshot, asked from the question form"
 # Without Aidmate.exe beside it, "Seek Answers" opens the main program's own
 # question form (Aidmate's pages need a browser engine that Wine lacks here).
-aidmate_aside="$shots/Aidmate.exe.aside"
+aidmate_aside="$(mktemp -d)/Aidmate.exe"
 mv "$program_folder/Aidmate.exe" "$aidmate_aside"
 wine start /unix "$start_menu/Orvel Mendkit.lnk" </dev/null
 home_page_after_start
@@ -250,6 +253,7 @@ click "Orvel Mendkit" "Close"
 wait_for main_ended || fail "the program still runs"
 tr -d '\0\r' <"$data_folder/Tip.ini" | grep -qx "ID=$topic" || fail "My questions were not saved with topic $topic"
 mv "$aidmate_aside" "$program_folder/Aidmate.exe"
+rmdir "$(dirname "$aidmate_aside")"
 aidmate_aside=""
 
 step "a reply on the forum, found by the installed reply-check service"
