@@ -271,14 +271,19 @@ wait_for service_process_ended || fail "the reply-check service did not stop aft
   fail "the service wrote \"$(cat "$data_folder/TmpNewTips.txt")\", not one new reply to topic $topic"
 notice="New replies to your question: $title"
 wait_for shows "$notice" "My questions" || fail "the notifier shows no notice of the reply"
-# It slides up and fades in: drawn once its place in a picture of the screen
-# is no longer dark (that picture is kept).
+# It slides up from below the screen: at rest once it is in the same place
+# before and after a picture of the screen, drawn once that place is no
+# longer dark in the picture (which is kept).
+notice_place() { elements "$notice" | awk -F'\t' -v t="$title" '$1 == t && $4 >= 0 { print $4, $5; exit }'; }
 notice_drawn() {
-  local x y
-  read -r x y < <(elements "$notice" | awk -F'\t' -v t="$title" '$1 == t && $4 >= 0 { print $4, $5; exit }') || return 1
+  local before x y
+  before="$(notice_place)"
   import -window root "$shots/9-notifier.png" || return 1
+  [ -n "$before" ] && [ "$(notice_place)" = "$before" ] || return 1
+  read -r x y <<<"$before"
+  [ $((y + 10)) -le "$(identify -format '%h' "$shots/9-notifier.png")" ] || return 1
   [ "$(convert "$shots/9-notifier.png" -crop "200x20+$((x - 100))+$((y - 10))" +repage -colorspace gray \
-    -format '%[fx:round(100*mean)]' info:)" -gt 50 ]
+    -format '%[fx:round(100*mean)]' info: 2>/dev/null)" -gt 50 ]
 }
 wait_for notice_drawn || fail "the notice is not drawn on the screen"
 click "$notice" "Close"
