@@ -362,17 +362,17 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
       // A cache past the size kept for undo is removed for good.
       {"TaskbarIconError", [] { return WriteSizedFile(IconCache(), 300ll << 20); }, "is 300 MB",
        "(too large to keep a copy: cannot be undone)", nullptr, [] { DeleteFileW(IconCache().c_str()); }},
-      // The association file is imported by the registry editor, a tool run
-      // that is not undone: the links stay with the browser the file chose,
-      // whose open commands the repair had added, and the undo takes away.
+      // The association file is imported by the registry editor; every key
+      // and value it changes is recorded first, so the undo brings back the
+      // user's own (here broken) choice.
       {"SoftLinkError",
        [] {
          for (const wchar_t* key : {L"IE.FTP", L"IE.HTTP", L"IE.HTTPS"})
            RegDeleteValueIn(HKEY_CLASSES_ROOT, std::wstring(key) + L"\\shell\\open\\command", L"");
          return RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Progid", L"OmkNoSuch.Url");
        },
-       "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).", "(cannot be undone)",
-       "http links have no open command (HKCR\\IE.HTTP\\shell\\open\\command).",
+       "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).", "OmkNoSuch.Url",
+       "http links have no open command (HKCR\\OmkNoSuch.Url\\shell\\open\\command).",
        [] { RunProgram(L"/fix SoftLinkError"); }},
   };
   for (const ProgramCase& c : cases) {
@@ -396,7 +396,9 @@ TEST_F(CommandLine, EachProblemFoundRepairedAndUndoneThroughTheProgram) {
     EXPECT_NE(undo.Out.find(c.Change), std::string::npos) << "taken back, or told it cannot be: " << undo.Out;
     std::tie(state, evidence) = ScanOne(c.Name);
     EXPECT_EQ(state, c.Undone ? "present" : "absent") << undo.Out;
-    if (c.Undone) EXPECT_NE(evidence.find(c.Undone), std::string::npos) << evidence;
+    if (c.Undone) {
+      EXPECT_NE(evidence.find(c.Undone), std::string::npos) << evidence;
+    }
     c.CleanUp();
   }
   for (const auto& [name, object] : ScanByName(RunProgram(L"/scan /json")))
