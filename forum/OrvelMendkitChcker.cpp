@@ -9,15 +9,14 @@
 #include "platform/win/WaitLoop.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // The service's thread carries the checks, the timer and the requests'
-  // replies by waiting on kernel objects: the service never loads the window
-  // library.
+  // The main thread carries the timer and the requests' replies by waiting
+  // on kernel objects: the service never loads the window library.
   omk::WaitLoop loop;
   std::wstring folder = omk::ExecutableFolder();
   // The service's own log lies beside it, never in a folder of the user's.
   auto diagnostics = omk::StartDiagnosticLog(folder + L"OrvelMendkitChcker.log");
   omk::TOrvelMendkitTip service(folder, loop, omk::TopicCheckStarter(folder, loop));
   omk::ServiceApplication app(omk::TOrvelMendkitTip::Definition(),
-                              [&service](omk::ServiceControl& control) { service.ServiceExecute(control); });
+                              [&service](omk::ServiceControl& control) { service.ServiceExecute(control); }, loop);
   return app.Run(omk::CommandLineArguments());
 }

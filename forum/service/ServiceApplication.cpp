@@ -34,7 +34,6 @@ class RunningService final : public ServiceControl {
 
   bool WaitForStop(DWORD ms) override { return WaitForSingleObject(stop_.Get(), ms) != WAIT_TIMEOUT; }
   bool StopRequested() const override { return WaitForSingleObject(stop_.Get(), 0) != WAIT_TIMEOUT; }
-  HANDLE StopEvent() const override { return stop_.Get(); }
   void RequestStop() override {
     Report(SERVICE_STOP_PENDING, 2000);
     SetEvent(stop_.Get());
@@ -82,13 +81,20 @@ DWORD WINAPI ControlHandler(DWORD control, DWORD, void*, void*) {
   }
 }
 
-void RunExecuteHandler(const ServiceApplication::ExecuteHandler& execute, RunningService& service) {
+struct ServiceThreadArgs {
+  ServiceApplication::ExecuteHandler* execute;
+  RunningService* service;
+};
+
+DWORD WINAPI ServiceThread(void* param) {
+  auto* args = static_cast<ServiceThreadArgs*>(param);
   try {
-    execute(service);
+    (*args->execute)(*args->service);
   } catch (...) {
     // The service ends as if stopped; the service manager must not see a crash.
     LogCaughtException(L"service thread");
   }
+  return 0;
 }
 
 void ShowMessage(const std::wstring& text, const std::wstring& caption, UINT icon) {
@@ -97,8 +103,8 @@ void ShowMessage(const std::wstring& text, const std::wstring& caption, UINT ico
 
 }  // namespace
 
-ServiceApplication::ServiceApplication(ServiceDefinition definition, ExecuteHandler execute)
-    : definition_(std::move(definition)), execute_(std::move(execute)) {}
+ServiceApplication::ServiceApplication(ServiceDefinition definition, ExecuteHandler execute, WaitLoop& main_loop)
+    : definition_(std::move(definition)), execute_(std::move(execute)), main_loop_(main_loop) {}
 
 bool ServiceApplication::Install(const ServiceDefinition& d, const std::wstring& program_path, std::wstring* error) {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE | SC_MANAGER_CONNECT));
@@ -176,11 +182,11 @@ int ServiceApplication::Run(const std::vector<std::wstring>& args) {
 
 int ServiceApplication::RunUnderServiceManager() {
   g_application = this;
-  std::wstring name = definition_.name;
-  SERVICE_TABLE_ENTRYW table[] = {{name.data(), ServiceMain}, {nullptr, nullptr}};
-  // Returns once every service of the process has ended. No thread of our
-  // own waits beside it: each costs the idle service its stack.
-  const DWORD dispatch_error = StartServiceCtrlDispatcherW(table) ? ERROR_SUCCESS : GetLastError();
+  DWORD dispatch_error = ERROR_SUCCESS;
+  UniqueHandle dispatcher(CreateThread(nullptr, 0, DispatcherThread, &dispatch_error, 0, nullptr));
+  if (!dispatcher) return 1;
+  main_loop_.Run();
+  WaitForSingleObject(dispatcher.Get(), INFINITE);
   if (dispatch_error == ERROR_FAILED_SERVICE_CONTROLLER_CONNECT) {
     ShowMessage(L"This program is the service \"" + definition_.display_name +
                     L"\" and is started by Windows.\n\n"
@@ -190,6 +196,16 @@ int ServiceApplication::RunUnderServiceManager() {
     return 0;
   }
   return dispatch_error == ERROR_SUCCESS ? 0 : 1;
+}
+
+DWORD WINAPI ServiceApplication::DispatcherThread(void* param) {
+  auto* dispatch_error = static_cast<DWORD*>(param);
+  std::wstring name = g_application->definition_.name;
+  SERVICE_TABLE_ENTRYW table[] = {{name.data(), ServiceMain}, {nullptr, nullptr}};
+  if (!StartServiceCtrlDispatcherW(table)) *dispatch_error = GetLastError();
+  // Every service of the process has ended: end the main thread's loop.
+  g_application->main_loop_.Quit();
+  return 0;
 }
 
 void WINAPI ServiceApplication::ServiceMain(DWORD argc, wchar_t** argv) {
@@ -203,9 +219,13 @@ void WINAPI ServiceApplication::ServiceMain(DWORD argc, wchar_t** argv) {
   g_running = service.get();
   service->Report(SERVICE_START_PENDING, 3000);
 
-  service->Report(SERVICE_RUNNING);
-  // The service's own thread carries the execute handler.
-  RunExecuteHandler(app->execute_, *service);
+  ServiceThreadArgs thread_args{&app->execute_, service.get()};
+  UniqueHandle thread(CreateThread(nullptr, 0, ServiceThread, &thread_args, CREATE_SUSPENDED, nullptr));
+  if (thread) {
+    service->Report(SERVICE_RUNNING);
+    ResumeThread(thread.Get());
+    WaitForSingleObject(thread.Get(), INFINITE);
+  }
   g_running = nullptr;
   service->Report(SERVICE_STOPPED);
 }

@@ -2,15 +2,18 @@
 // A service program of one service, in the form the Windows service control
 // manager expects:
 //  - "/install" and "/uninstall" (with "/silent") register and remove it;
-//  - started by the service control manager, the program's main thread talks
-//    to the service control manager, and the service's execute handler runs
-//    on the service's thread, which the service control manager starts;
+//  - started by the service control manager, the program's main thread runs
+//    a wait loop (the timer and worker completions run there), a dispatcher
+//    thread talks to the service control manager, and the service's execute
+//    handler runs on a service thread of its own;
 //  - started any other way, it tells the user how to use it and ends.
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/win/WaitLoop.h"
 
 namespace omk {
 
@@ -28,8 +31,6 @@ class ServiceControl {
   // Waits up to ms milliseconds for a stop; true when the service is to end.
   virtual bool WaitForStop(DWORD ms) = 0;
   virtual bool StopRequested() const = 0;
-  // Signalled once the service is to end: for the handler's own waits.
-  virtual HANDLE StopEvent() const = 0;
   // Reports the pending stop and tells the service thread to end.
   virtual void RequestStop() = 0;
   // The arguments given to the service's start (not the program's).
@@ -40,7 +41,8 @@ class ServiceApplication {
  public:
   using ExecuteHandler = std::function<void(ServiceControl&)>;
 
-  ServiceApplication(ServiceDefinition definition, ExecuteHandler execute);
+  // main_loop runs on the program's main thread while the service runs.
+  ServiceApplication(ServiceDefinition definition, ExecuteHandler execute, WaitLoop& main_loop);
 
   // The program's whole life; args are the program's arguments without its
   // name. Answers the process exit code.
@@ -56,9 +58,11 @@ class ServiceApplication {
  private:
   int RunUnderServiceManager();
   static void WINAPI ServiceMain(DWORD argc, wchar_t** argv);
+  static DWORD WINAPI DispatcherThread(void* self);
 
   ServiceDefinition definition_;
   ExecuteHandler execute_;
+  WaitLoop& main_loop_;
 };
 
 }  // namespace omk

@@ -83,12 +83,11 @@ TOrvelMendkitTip::~TOrvelMendkitTip() = default;
 void TOrvelMendkitTip::ServiceExecute(ServiceControl& control) {
   control_ = &control;
   interval_ms_ = IntervalFromArguments(control.StartArguments(), interval_ms_);
-  // Stop requests are handled by the control handler; the loop ends at
-  // one, so a stop is honoured at once in every state.
-  loop_.Post([this] { RunCheck(); });
-  if (!loop_.Run(control.StopEvent())) {
-    LogDiagnostic(L"reply check", L"the checks cannot run: no wait loop");
-    control.WaitForStop(INFINITE);
+  // The first check runs on the main thread like every later one.
+  if (!loop_.Post([this] { RunCheck(); })) RunCheck();
+  // Stop requests are handled by the control handler; this loop only waits
+  // for one, so a stop is honoured at once in every state.
+  while (!control.WaitForStop(1000)) {
   }
   // control goes away with this call: later ticks and replies do nothing.
   ended_ = true;

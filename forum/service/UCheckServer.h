@@ -15,8 +15,8 @@
 // or link. With nobody at the console nothing is read or written; the
 // replies wait for the next check with a user.
 //
-// Threads: every check, the timer and the reply run on the service's thread
-// (its wait loop, in ServiceExecute); the request runs on a worker.
+// Threads: every check, the timer and the reply run on the program's main
+// thread (its wait loop); the request runs on a worker.
 #include <windows.h>
 
 #include <atomic>
@@ -42,14 +42,13 @@ class TOrvelMendkitTip {
 
   static ServiceDefinition Definition();
 
-  // program_folder ends with "\"; it holds the notifier. loop carries the
-  // checks; ServiceExecute runs it.
+  // program_folder ends with "\"; it holds the notifier. loop runs on the
+  // main thread and carries the checks.
   TOrvelMendkitTip(std::wstring program_folder, WaitLoop& loop, CheckStarter start_check,
                    UserTokenSource user_token = ConsoleUserToken);
   ~TOrvelMendkitTip();
 
-  // The service's execute handler (service thread): runs the checks until
-  // the stop.
+  // The service's execute handler (service thread).
   void ServiceExecute(ServiceControl& control);
 
   // One check: arms the timer for the next one and sends the request.

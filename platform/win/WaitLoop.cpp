@@ -13,8 +13,6 @@ void RunGuarded(const std::function<void()>& call) {
   }
 }
 
-bool Signalled(HANDLE event) { return WaitForSingleObject(event, 0) != WAIT_TIMEOUT; }
-
 }  // namespace
 
 WaitLoop::WaitLoop()
@@ -23,9 +21,8 @@ WaitLoop::WaitLoop()
       quit_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 bool WaitLoop::Post(std::function<void()> call) {
-  if (!queued_ || !quit_) return false;
+  if (!queued_ || !quit_ || WaitForSingleObject(quit_.Get(), 0) == WAIT_OBJECT_0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Signalled(quit_.Get())) return false;
   queue_.push_back(std::move(call));
   return SetEvent(queued_.Get()) != FALSE;
 }
@@ -50,33 +47,26 @@ bool WaitLoop::TakeQueued(std::function<void()>& call) {
   return true;
 }
 
-bool WaitLoop::Run(HANDLE end) {
-  if (!queued_ || !timer_ || !quit_) return false;
-  // The ends first: they win over anything else that is ready.
-  HANDLE waits[4] = {quit_.Get()};
-  DWORD count = 1;
-  if (end) waits[count++] = end;
-  const DWORD queued = count, timed = count + 1;
-  waits[count++] = queued_.Get();
-  waits[count++] = timer_.Get();
+void WaitLoop::Run() {
+  if (!queued_ || !timer_ || !quit_) return;
+  // The quit event first: it wins over anything else that is ready.
+  const HANDLE waits[] = {quit_.Get(), queued_.Get(), timer_.Get()};
   for (;;) {
-    const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
-    if (woke == WAIT_OBJECT_0 + queued) {
+    const DWORD woke = WaitForMultipleObjects(3, waits, FALSE, INFINITE);
+    if (woke == WAIT_OBJECT_0 + 1) {
       std::function<void()> call;
-      while (!Signalled(quit_.Get()) && !(end && Signalled(end)) && TakeQueued(call)) RunGuarded(call);
-    } else if (woke == WAIT_OBJECT_0 + timed) {
+      while (WaitForSingleObject(quit_.Get(), 0) == WAIT_TIMEOUT && TakeQueued(call)) RunGuarded(call);
+    } else if (woke == WAIT_OBJECT_0 + 2) {
       // The call may arm the timer again.
       std::function<void()> call = std::move(timed_);
       timed_ = nullptr;
       RunGuarded(call);
     } else {
-      break;  // quit, the end, or a wait that failed
+      break;  // quit, or a wait that failed
     }
   }
-  Quit();
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.clear();
-  return true;
 }
 
 void WaitLoop::Quit() {

@@ -1,8 +1,8 @@
 #pragma once
-// The working thread of a program without windows (the reply-check service):
-// it runs the calls other threads hand it and one timed call, waiting on
-// kernel objects only, so that such a program never loads the window library
-// that a message loop would need.
+// The main thread of a program without windows (the reply-check service): it
+// runs the calls other threads hand it and one timed call, waiting on kernel
+// objects only, so that such a program never loads the window library that
+// a message loop would need.
 #include <windows.h>
 
 #include <deque>
@@ -27,11 +27,10 @@ class WaitLoop {
   // cannot be set.
   bool RunAfter(DWORD ms, std::function<void()> call);
   // Runs the queued calls and the timed call on the calling thread until
-  // Quit, or until end (when given) is signalled; calls queued then are
-  // dropped and later ones refused. Exceptions of a call are logged and the
-  // loop goes on. False when the loop could not be made and never ran.
-  bool Run(HANDLE end = nullptr);
-  // Ends Run once the call running now returns (any thread).
+  // Quit. Exceptions of a call are logged and the loop goes on.
+  void Run();
+  // Ends Run once the call running now returns (any thread); later calls are
+  // dropped.
   void Quit();
 
  private:

@@ -38,25 +38,11 @@ TEST(WaitLoop, RunsHandedCallsInOrderThenTheTimedCallUntilQuit) {
     WaitForSingleObject(timedRan.Get(), INFINITE);
     loop.Quit();
   });
-  EXPECT_TRUE(loop.Run());
+  loop.Run();
   other.join();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(allOnLoop);
   EXPECT_FALSE(loop.Post([&] { note(6); })) << "the loop has ended";
-}
-
-// The service's stop: a signalled end ends Run before the calls still queued.
-TEST(WaitLoop, AnEndSignalledEndsTheLoopBeforeTheCallsStillQueued) {
-  WaitLoop loop;
-  UniqueHandle end(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  bool ranAfterEnd = false;
-  ASSERT_TRUE(loop.Post([&] {
-    SetEvent(end.Get());
-    loop.Post([&] { ranAfterEnd = true; });
-  }));
-  EXPECT_TRUE(loop.Run(end.Get()));
-  EXPECT_FALSE(ranAfterEnd);
-  EXPECT_FALSE(loop.Post([] {})) << "the loop has ended";
 }
 
 }  // namespace
