@@ -47,11 +47,9 @@ function(omk_win_test name)
 endfunction()
 
 # Adds a GUI program with its version resource, icon and manifest.
-# DESCRIPTION is the file description; RC_EXTRA lists further resource scripts;
-# DELAYED names a list of libraries that this program alone loads when first
-# used, besides those of every program (platform/win/delay).
+# DESCRIPTION is the file description; RC_EXTRA lists further resource scripts.
 function(omk_win_program name)
-  cmake_parse_arguments(P "CONSOLE" "DESCRIPTION;ICON;DELAYED" "SOURCES;LIBS;RC_EXTRA" ${ARGN})
+  cmake_parse_arguments(P "CONSOLE" "DESCRIPTION;ICON" "SOURCES;LIBS;RC_EXTRA" ${ARGN})
   set(OMK_RC_NAME ${name})
   set(OMK_RC_DESCRIPTION "${P_DESCRIPTION}")
   set(OMK_RC_ICON ${P_ICON})
@@ -59,12 +57,7 @@ function(omk_win_program name)
   configure_file(${CMAKE_SOURCE_DIR}/assets/program.rc.in ${rc} @ONLY)
   add_executable(${name} ${P_SOURCES} ${rc} ${P_RC_EXTRA})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
-  if(P_DELAYED)
-    omk_make_delay_stubs(${name}_delay_stubs "${CMAKE_SOURCE_DIR}/platform/win/delay/DelayedImports.txt;${P_DELAYED}")
-    omk_delay_imports(${name} ${name}_delay_stubs)
-  else()
-    omk_delay_imports(${name})
-  endif()
+  omk_delay_imports(${name})
   target_link_options(${name} PRIVATE -municode)
   if(P_CONSOLE)
     target_link_options(${name} PRIVATE -mconsole)
@@ -89,16 +82,14 @@ execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libwininet.a
 get_filename_component(OMK_CROSS_LIB_DIR ${OMK_CROSS_WININET} DIRECTORY)
 find_program(OMK_CROSS_NM NAMES i686-w64-mingw32-nm REQUIRED)
 
-# list: one list, or several (a CMake list) whose libraries are joined.
 function(omk_make_delay_stubs name list)
-  string(REPLACE ";" "," lists "${list}")
   set(stubs ${CMAKE_BINARY_DIR}/delay/${name}.S)
   set(object ${CMAKE_BINARY_DIR}/delay/${name}.obj)
   add_custom_command(
     OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delay
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/platform/win/delay/make_delay_stubs.py
-            ${lists} ${OMK_CROSS_NM} ${OMK_CROSS_LIB_DIR} ${stubs}
+            ${list} ${OMK_CROSS_NM} ${OMK_CROSS_LIB_DIR} ${stubs}
     COMMAND ${CMAKE_C_COMPILER} -c ${stubs} -o ${object}
     DEPENDS ${list} ${CMAKE_SOURCE_DIR}/platform/win/delay/make_delay_stubs.py
     COMMENT "Stubs of the libraries of ${name}")

@@ -6,17 +6,16 @@
 #include "forum/service/UCheckServer.h"
 #include "platform/win/DiagnosticLogFile.h"
 #include "platform/win/OwnProcess.h"
-#include "platform/win/WaitLoop.h"
+#include "platform/win/WorkerThread.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // The main thread carries the timer and the requests' replies by waiting
-  // on kernel objects: the service never loads the window library.
-  omk::WaitLoop loop;
+  // The main thread carries timers and request completions.
+  omk::UiThread::Attach();
   std::wstring folder = omk::ExecutableFolder();
   // The service's own log lies beside it, never in a folder of the user's.
   auto diagnostics = omk::StartDiagnosticLog(folder + L"OrvelMendkitChcker.log");
-  omk::TOrvelMendkitTip service(folder, loop, omk::TopicCheckStarter(folder, loop));
+  omk::TOrvelMendkitTip service(folder, omk::TopicCheckStarter(folder));
   omk::ServiceApplication app(omk::TOrvelMendkitTip::Definition(),
-                              [&service](omk::ServiceControl& control) { service.ServiceExecute(control); }, loop);
+                              [&service](omk::ServiceControl& control) { service.ServiceExecute(control); });
   return app.Run(omk::CommandLineArguments());
 }

@@ -64,6 +64,7 @@ class RunningService final : public ServiceControl {
 
 ServiceApplication* g_application = nullptr;
 RunningService* g_running = nullptr;
+DWORD g_main_thread_id = 0;
 
 DWORD WINAPI ControlHandler(DWORD control, DWORD, void*, void*) {
   RunningService* service = g_running;
@@ -103,8 +104,8 @@ void ShowMessage(const std::wstring& text, const std::wstring& caption, UINT ico
 
 }  // namespace
 
-ServiceApplication::ServiceApplication(ServiceDefinition definition, ExecuteHandler execute, WaitLoop& main_loop)
-    : definition_(std::move(definition)), execute_(std::move(execute)), main_loop_(main_loop) {}
+ServiceApplication::ServiceApplication(ServiceDefinition definition, ExecuteHandler execute)
+    : definition_(std::move(definition)), execute_(std::move(execute)) {}
 
 bool ServiceApplication::Install(const ServiceDefinition& d, const std::wstring& program_path, std::wstring* error) {
   UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE | SC_MANAGER_CONNECT));
@@ -182,10 +183,18 @@ int ServiceApplication::Run(const std::vector<std::wstring>& args) {
 
 int ServiceApplication::RunUnderServiceManager() {
   g_application = this;
+  g_main_thread_id = GetCurrentThreadId();
+  // Make sure the main thread has a message queue before anyone posts to it.
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+
   DWORD dispatch_error = ERROR_SUCCESS;
   UniqueHandle dispatcher(CreateThread(nullptr, 0, DispatcherThread, &dispatch_error, 0, nullptr));
   if (!dispatcher) return 1;
-  main_loop_.Run();
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
   WaitForSingleObject(dispatcher.Get(), INFINITE);
   if (dispatch_error == ERROR_FAILED_SERVICE_CONTROLLER_CONNECT) {
     ShowMessage(L"This program is the service \"" + definition_.display_name +
@@ -204,7 +213,7 @@ DWORD WINAPI ServiceApplication::DispatcherThread(void* param) {
   SERVICE_TABLE_ENTRYW table[] = {{name.data(), ServiceMain}, {nullptr, nullptr}};
   if (!StartServiceCtrlDispatcherW(table)) *dispatch_error = GetLastError();
   // Every service of the process has ended: end the main thread's loop.
-  g_application->main_loop_.Quit();
+  PostThreadMessageW(g_main_thread_id, WM_QUIT, 0, 0);
   return 0;
 }
 

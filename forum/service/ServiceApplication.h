@@ -2,8 +2,8 @@
 // A service program of one service, in the form the Windows service control
 // manager expects:
 //  - "/install" and "/uninstall" (with "/silent") register and remove it;
-//  - started by the service control manager, the program's main thread runs
-//    a wait loop (the timer and worker completions run there), a dispatcher
+//  - started by the service control manager, the program's main thread keeps
+//    a message loop (timers and worker completions run there), a dispatcher
 //    thread talks to the service control manager, and the service's execute
 //    handler runs on a service thread of its own;
 //  - started any other way, it tells the user how to use it and ends.
@@ -12,8 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/win/WaitLoop.h"
 
 namespace omk {
 
@@ -41,8 +39,7 @@ class ServiceApplication {
  public:
   using ExecuteHandler = std::function<void(ServiceControl&)>;
 
-  // main_loop runs on the program's main thread while the service runs.
-  ServiceApplication(ServiceDefinition definition, ExecuteHandler execute, WaitLoop& main_loop);
+  ServiceApplication(ServiceDefinition definition, ExecuteHandler execute);
 
   // The program's whole life; args are the program's arguments without its
   // name. Answers the process exit code.
@@ -62,7 +59,6 @@ class ServiceApplication {
 
   ServiceDefinition definition_;
   ExecuteHandler execute_;
-  WaitLoop& main_loop_;
 };
 
 }  // namespace omk

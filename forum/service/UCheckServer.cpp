@@ -7,10 +7,13 @@
 #include "platform/win/Handles.h"
 #include "platform/win/ProfileIni.h"
 #include "platform/win/TextFile.h"
+#include "platform/win/WorkerThread.h"
 #include "platform/DiagnosticLog.h"
 
 namespace omk {
 namespace {
+
+TOrvelMendkitTip* g_service = nullptr;  // the one service of the program, for the timer
 
 constexpr wchar_t kDataKey[] = L"SOFTWARE\\Orvelsoft\\OrvelMendkit";
 constexpr wchar_t kNotifier[] = L"Tipflare.exe";
@@ -71,20 +74,23 @@ ServiceDefinition TOrvelMendkitTip::Definition() {
   return d;
 }
 
-TOrvelMendkitTip::TOrvelMendkitTip(std::wstring program_folder, WaitLoop& loop, CheckStarter start_check,
+TOrvelMendkitTip::TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check,
                                    UserTokenSource user_token)
     : program_folder_(std::move(program_folder)),
-      loop_(loop),
       start_check_(std::move(start_check)),
-      user_token_(std::move(user_token)) {}
+      user_token_(std::move(user_token)) {
+  g_service = this;
+}
 
-TOrvelMendkitTip::~TOrvelMendkitTip() = default;
+TOrvelMendkitTip::~TOrvelMendkitTip() {
+  if (g_service == this) g_service = nullptr;
+}
 
 void TOrvelMendkitTip::ServiceExecute(ServiceControl& control) {
   control_ = &control;
   interval_ms_ = IntervalFromArguments(control.StartArguments(), interval_ms_);
   // The first check runs on the main thread like every later one.
-  if (!loop_.Post([this] { RunCheck(); })) RunCheck();
+  if (!UiThread::Post([this] { RunCheck(); })) RunCheck();
   // Stop requests are handled by the control handler; this loop only waits
   // for one, so a stop is honoured at once in every state.
   while (!control.WaitForStop(1000)) {
@@ -183,13 +189,18 @@ void TOrvelMendkitTip::StopService() {
 }
 
 void TOrvelMendkitTip::EnablePollTimer() {
-  if (!loop_.RunAfter(interval_ms_, [this] { TimerTick(); }))
-    LogDiagnostic(L"reply check", L"the timer for the next check could not be set");
+  if (timer_id_) KillTimer(nullptr, timer_id_);
+  timer_id_ = SetTimer(nullptr, 0, interval_ms_, TimerProc);
+  if (!timer_id_) LogDiagnostic(L"reply check", L"the timer for the next check could not be set");
 }
 
-void TOrvelMendkitTip::TimerTick() {
+void CALLBACK TOrvelMendkitTip::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  TOrvelMendkitTip* self = g_service;
+  if (!self || self->timer_id_ != id) return;
+  self->timer_id_ = 0;
   try {
-    RunCheck();
+    self->RunCheck();
   } catch (...) {
     LogCaughtException(L"reply check");
   }

@@ -16,7 +16,7 @@
 // replies wait for the next check with a user.
 //
 // Threads: every check, the timer and the reply run on the program's main
-// thread (its wait loop); the request runs on a worker.
+// thread; the request runs on a worker.
 #include <windows.h>
 
 #include <atomic>
@@ -27,7 +27,6 @@
 #include "forum/service/ConsoleUser.h"
 #include "forum/service/NewReplies.h"
 #include "forum/service/ServiceApplication.h"
-#include "platform/win/WaitLoop.h"
 
 namespace omk {
 
@@ -42,9 +41,8 @@ class TOrvelMendkitTip {
 
   static ServiceDefinition Definition();
 
-  // program_folder ends with "\"; it holds the notifier. loop runs on the
-  // main thread and carries the checks.
-  TOrvelMendkitTip(std::wstring program_folder, WaitLoop& loop, CheckStarter start_check,
+  // program_folder ends with "\"; it holds the notifier.
+  TOrvelMendkitTip(std::wstring program_folder, CheckStarter start_check,
                    UserTokenSource user_token = ConsoleUserToken);
   ~TOrvelMendkitTip();
 
@@ -73,10 +71,9 @@ class TOrvelMendkitTip {
   // Why the data folder's file must not be touched; empty when it may.
   std::wstring RefusalToTouch(const wchar_t* file) const;
   void NoteRefusal(const std::wstring& why);
-  void TimerTick();
+  static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD);
 
   std::wstring program_folder_;
-  WaitLoop& loop_;
   CheckStarter start_check_;
   UserTokenSource user_token_;
   std::wstring last_refusal_;  // logged once until it changes
@@ -85,6 +82,7 @@ class TOrvelMendkitTip {
   DWORD interval_ms_ = 60000;
   std::wstring data_folder_;
   TipList records_;
+  UINT_PTR timer_id_ = 0;     // main thread only
   unsigned check_number_ = 0;  // the check whose reply is awaited
   bool awaiting_reply_ = false;
   int ticks_awaited_ = 0;      // timer ticks since that check started

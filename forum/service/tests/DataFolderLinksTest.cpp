@@ -56,9 +56,8 @@ class DataFolderLinks : public testing::Test {
                                   TOrvelMendkitTip::UserTokenSource user = ConsoleUserToken) {
     SetDataPath(folder);
     std::vector<std::wstring> sent;
-    WaitLoop loop;  // not run: the one check is called directly
     TOrvelMendkitTip tip(
-        L"C:\\no notifier here\\", loop,
+        L"C:\\no notifier here\\",
         [&sent](const std::wstring& ids, std::function<void(const std::string&)> done) {
           sent.push_back(ids);
           done(kNewReply);
