@@ -80,7 +80,10 @@ void TfrmOrvelAidmateMain::FirstShow() {
   tmrPoll.SetEnabled(true);
 }
 
-void TfrmOrvelAidmateMain::OpenAddress(const std::wstring& url) { browser.Navigate(url); }
+void TfrmOrvelAidmateMain::OpenAddress(const std::wstring& url) {
+  // An address asked for before the first showing brings the control.
+  if (CreateBrowser()) browser.Navigate(url);
+}
 
 void TfrmOrvelAidmateMain::PlaceBrowser() {
   if (!Handle()) return;
