@@ -90,10 +90,28 @@ if [ -n "$windows_version" ]; then
 fi
 
 # Into a file, not a pipe: a background process of the test may hold a pipe
-# open long after the test has ended.
+# open long after the test has ended. The file is copied to this script's
+# output as it grows, so a test that ctest ends at its time limit still shows
+# how far it came.
 log=$(mktemp)
 session_part=$(mktemp)
-trap 'rm -f "$log" "$session_part"' EXIT
+keep_copying=""
+copier=""
+stop_copying() {
+  [ -n "$keep_copying" ] && kill "$keep_copying" 2>/dev/null
+  [ -n "$copier" ] && wait "$copier" 2>/dev/null
+  keep_copying=""
+  copier=""
+}
+trap 'stop_copying; rm -f "$log" "$session_part"' EXIT
+# The copier follows the file while this process lives (and stops soon after it
+# is killed).
+runner=$$
+(while kill -0 "$runner" 2>/dev/null; do sleep 1; done) &
+keep_copying=$!
+# tail reads to the end of the file once more after the process it watches ends.
+tail -n +1 -s 0.1 -f --pid="$keep_copying" "$log" &
+copier=$!
 if [ -n "$wine" ]; then
   "$wine" "$@" </dev/null >"$log" 2>&1
 else
@@ -102,12 +120,12 @@ fi
 rc=$?
 # A process the test started may outlive it and still write, a crash report
 # above all (Wine's debugger is a process of its own): wait until nothing
-# holds the output open any more, for at most 10 s.
+# holds the output open any more (but the copier), for at most 10 s.
 for _ in $(seq 1 100); do
-  [ -z "$(find /proc/[0-9]*/fd -maxdepth 1 -lname "$log" 2>/dev/null | head -n1)" ] && break
+  [ -z "$(find /proc/[0-9]*/fd -maxdepth 1 -lname "$log" 2>/dev/null | grep -v "^/proc/$copier/" | head -n1)" ] && break
   sleep 0.1
 done
-cat "$log"
+stop_copying
 if [ -n "$session_log" ]; then
   tail -c +"$((session_start + 1))" "$session_log" | tr -d '\r' >"$session_part"
 fi

@@ -181,6 +181,12 @@ TQuelMemo::TQuelMemo(TWinControl* parent, std::wstring name)
 
 TQuelMemo::~TQuelMemo() = default;
 
+bool TQuelMemo::Intercept(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (msg != WM_GETDLGCODE || wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0) return false;
+  result = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
+  return true;
+}
+
 void TQuelMemo::SetVisible(bool visible) {
   TQuelEdit::SetVisible(visible);
   if (bar_) bar_->SetVisible(visible);

@@ -98,6 +98,9 @@ class TQuelMemo : public TQuelEdit {
  protected:
   void BoundsChanged() override;
   void AfterMessage(UINT msg, WPARAM wParam) override;
+  // Tab and Shift+Tab leave the memo as they leave every other control (a
+  // multi-line edit wants every key otherwise); Ctrl+Tab types a tab.
+  bool Intercept(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
   // Tells the bar the first visible line, the last one it can be and how

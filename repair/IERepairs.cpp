@@ -15,6 +15,7 @@
 #include "platform/win/HeldFile.h"
 #include "platform/win/NativeSystemFolder.h"
 #include "platform/win/Registry.h"
+#include "repair/RegistryFileChanges.h"
 #include "repair/RepairActions.h"
 #include "platform/win/ResourceFile.h"
 #include "platform/win/SystemEnvironment.h"
@@ -145,10 +146,14 @@ bool SetIEAsDefault() {
     return true;
   }
   if (!held || !held->Held()) return false;
+  // Every key and value the file changes is recorded first, as it is now, so
+  // that an undo puts the user's own browser choice back.
+  if (!JournalRegistryFile(bytes)) return false;
   // Quoted: the temporary folder lies below the user's profile, whose name may hold blanks.
   // The registry editor of the Windows folder is the native one (that folder
   // is not redirected), and named by its path no other copy can be started.
-  return RunHiddenAndWait(L"\"" + WindowsFolder() + L"\\regedit.exe\" /s \"" + path + L"\"") != kToolFailed;
+  return RunHiddenRecordedByCaller(L"\"" + WindowsFolder() + L"\\regedit.exe\" /s \"" + path + L"\"") !=
+         kToolFailed;
 }
 
 bool FixNODefBrowser(TFixObject&) {

@@ -127,8 +127,8 @@ bool WriteRegData(HKEY root, const std::wstring& path, REGSAM view, const std::w
                         static_cast<DWORD>(data.Bytes.size())) == ERROR_SUCCESS;
 }
 
-bool JournaledSetValue(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name,
-                       const RegData& data) {
+bool JournalValueChange(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name,
+                        const RegData& data, bool* changes) {
   ChangeEntry entry;
   entry.Kind = ChangeKind::Value;
   entry.Root = RootName(root);
@@ -137,9 +137,31 @@ bool JournaledSetValue(HKEY root, const std::wstring& path, REGSAM view, const s
   entry.Name = name;
   if (!ReadRegData(root, path, view, name, entry.Before)) entry.CreatedKey = OutermostMissingKey(root, path, view);
   entry.After = data;
-  if (entry.Before == entry.After) return true;
-  if (!entry.Root.empty() && !Record(entry)) return false;
-  return WriteRegData(root, path, view, name, data);
+  *changes = entry.Before != entry.After;
+  return !*changes || entry.Root.empty() || Record(entry);
+}
+
+bool JournalKeyRemoval(HKEY root, const std::wstring& path, REGSAM view, bool* present) {
+  std::string tree;
+  *present = SaveKeyTree(root, path, view, tree);
+  if (!*present) return !KeyOpens(root, path, view);
+  ChangeJournal* journal = CurrentJournal();
+  if (!journal) return true;
+  ChangeEntry entry;
+  entry.Kind = ChangeKind::Key;
+  entry.Root = RootName(root);
+  entry.View = ViewName(view);
+  entry.Path = path;
+  entry.Backup = journal->NewBackupName(L".key");
+  return !entry.Root.empty() && !entry.Backup.empty() &&
+         SaveFileBytes(journal->BackupFolder() + entry.Backup, tree) && journal->Append(entry);
+}
+
+bool JournaledSetValue(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name,
+                       const RegData& data) {
+  bool changes = false;
+  if (!JournalValueChange(root, path, view, name, data, &changes)) return false;
+  return !changes || WriteRegData(root, path, view, name, data);
 }
 
 bool JournaledWriteString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
@@ -158,21 +180,9 @@ bool JournaledDeleteValue(HKEY root, const std::wstring& path, const std::wstrin
 
 bool JournaledDeleteKeyTree(HKEY root, const std::wstring& path) {
   if (TrimText(path).empty()) return false;
-  const REGSAM view = RegistryViewFor(path);
-  std::string tree;
-  if (!SaveKeyTree(root, path, view, tree)) return !KeyOpens(root, path, view);
-  if (ChangeJournal* journal = CurrentJournal()) {
-    ChangeEntry entry;
-    entry.Kind = ChangeKind::Key;
-    entry.Root = RootName(root);
-    entry.View = ViewName(view);
-    entry.Path = path;
-    entry.Backup = journal->NewBackupName(L".key");
-    if (entry.Root.empty() || entry.Backup.empty() ||
-        !SaveFileBytes(journal->BackupFolder() + entry.Backup, tree) || !journal->Append(entry))
-      return false;
-  }
-  return RegDeleteKeyTree(root, path);
+  bool present = false;
+  if (!JournalKeyRemoval(root, path, RegistryViewFor(path), &present)) return false;
+  return !present || RegDeleteKeyTree(root, path);
 }
 
 bool SaveKeyTree(HKEY root, const std::wstring& path, REGSAM view, std::string& text) {

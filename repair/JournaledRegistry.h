@@ -16,6 +16,16 @@
 
 namespace omk {
 
+// The records alone, for a change another program is about to make (a
+// registry file imported by the registry editor): the value as it is now and
+// what the change will write (changes says whether that differs; equal
+// records nothing); the key tree as it is now, copied into the run's backup
+// folder (present says whether the key exists; an absent key records
+// nothing). False when the entry cannot be written.
+bool JournalValueChange(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name,
+                        const RegData& data, bool* changes);
+bool JournalKeyRemoval(HKEY root, const std::wstring& path, REGSAM view, bool* present);
+
 bool JournaledSetValue(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& name,
                        const RegData& data);
 bool JournaledWriteString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text);

@@ -22,6 +22,10 @@ void SetRepairActionsForTest(RepairActions actions) { Replacement() = std::move(
 
 int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs) {
   RecordAction(kActionCommand, commandLine);
+  return RunHiddenRecordedByCaller(commandLine, limitMs);
+}
+
+int RunHiddenRecordedByCaller(const std::wstring& commandLine, unsigned long limitMs) {
   if (Replacement().RunHidden) return Replacement().RunHidden(commandLine, limitMs);
   return RunHiddenForReal(commandLine, limitMs);
 }

@@ -44,6 +44,10 @@ void SetRepairActionsForTest(RepairActions actions);
 // diagnostic log. Both this and StartProgramDetached record what they run in
 // the change journal (JournaledActions.h).
 int RunHiddenAndWait(const std::wstring& commandLine, unsigned long limitMs = kToolLimitMs);
+// The same for a tool whose every change the caller has recorded in the
+// journal itself (a registry file imported), so that the run is not listed
+// as something that cannot be undone.
+int RunHiddenRecordedByCaller(const std::wstring& commandLine, unsigned long limitMs = kToolLimitMs);
 // The real call behind RunHiddenAndWait, for a stand-in that records a
 // command line and then runs it.
 int RunHiddenForReal(const std::wstring& commandLine, unsigned long limitMs);

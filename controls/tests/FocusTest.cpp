@@ -139,6 +139,34 @@ TEST_F(Keyboard, TabAndShiftTabGoRoundTheTabStopsInReadingOrder) {
   EXPECT_TRUE(form_.clicks.empty()) << "moving the focus presses nothing";
 }
 
+// A multi-line box takes Enter as a new line but lets Tab and Shift+Tab move
+// on, as every other control does; Ctrl+Tab types a tab into it.
+TEST(MemoKeys, TabLeavesTheMemoAndEnterStaysInIt) {
+  TForm form(L"FrmMemoKeys");
+  form.SetClientSize(400, 300);
+  form.SetCaption(L"Memo keys");
+  TQuelEdit edtbefore(&form, L"edtbefore");
+  edtbefore.SetBounds(20, 20, 200, 24);
+  TQuelMemo mmo(&form, L"mmo");
+  mmo.SetBounds(20, 60, 300, 100);
+  TQuelEdit edtafter(&form, L"edtafter");
+  edtafter.SetBounds(20, 200, 200, 24);
+  form.Loaded();
+  form.Show();
+  ASSERT_TRUE(MakeForeground(form)) << "the keyboard needs the window in the foreground";
+  mmo.SetFocus();
+  TypeKey('A');
+  TypeKey(VK_RETURN);
+  TypeKey('B');
+  TypeKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), edtafter.Handle()) << "Tab leaves the memo";
+  TypeKey(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), mmo.Handle()) << "Shift+Tab comes back";
+  TypeKey(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), edtbefore.Handle()) << "Shift+Tab leaves it too";
+  EXPECT_EQ(mmo.Text(), L"a\r\nb") << "Enter is a new line, Tab typed nothing";
+}
+
 TEST_F(Keyboard, EnterAndSpacePressTheFocusedControlEscapeAndEnterReachCancelAndDefault) {
   TypeKey(VK_RETURN);
   TypeKey(VK_TAB);

@@ -26,6 +26,8 @@
 #include "repair/JournaledRegistry.h"
 #include "repair/JournaledServices.h"
 #include "repair/JournaledTasks.h"
+#include "repair/RegistryFileChanges.h"
+#include "platform/win/ResourceFile.h"
 #include "repair/tests/JournalWriterEntry.h"
 
 namespace omk {
@@ -124,6 +126,46 @@ TEST_F(JournalTest, RegistryChangesInBothViewsUndoToTheSnapshot) {
   const UndoOutcome again = UndoJournalRun(file);
   EXPECT_TRUE(again.AlreadyUndone);
   EXPECT_EQ(RegReadInteger(HKEY_CURRENT_USER, kUserKey, L"DisableTaskMgr", 0), 7);
+}
+
+// The registry file the default-browser repair imports is read step by step
+// before the registry editor imports it; a form the reader does not know is
+// refused as a whole, so that no change goes unrecorded.
+TEST(RegistryFileTest, ReadsTheImportedFormAndRefusesAnyOther) {
+  const std::string good =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\A]\r\n@=\"IEXPLORE.EXE\"\r\n"
+      "; a comment\r\n[-HKEY_CURRENT_USER\\Software\\B\\UserChoice]\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\C]\r\n\"Prog\\\"id\"=\"x\\\\y\"\r\n";
+  const auto steps = ReadRegistryFile(good);
+  ASSERT_TRUE(steps.has_value());
+  ASSERT_EQ(steps->size(), 3u);
+  EXPECT_TRUE((*steps)[0].Root == HKEY_CURRENT_USER && (*steps)[0].Path == L"Software\\A" &&
+              (*steps)[0].Name.empty() && (*steps)[0].Text == L"IEXPLORE.EXE" && !(*steps)[0].RemoveKey);
+  EXPECT_TRUE((*steps)[1].RemoveKey && (*steps)[1].Path == L"Software\\B\\UserChoice");
+  EXPECT_TRUE((*steps)[2].Root == HKEY_LOCAL_MACHINE && (*steps)[2].Name == L"Prog\"id" && (*steps)[2].Text == L"x\\y");
+
+  const std::string header = "Windows Registry Editor Version 5.00\r\n";
+  const std::string key = "[HKEY_CURRENT_USER\\Software\\A]\r\n";
+  for (const std::string& bad : {
+           std::string(""),
+           key + "\"a\"=\"b\"\r\n",                                  // no header
+           header + "\"a\"=\"b\"\r\n",                               // a value before any key
+           header + key + "\"a\"=dword:00000001\r\n",                 // not a string
+           header + key + "\"a\"=\"b\\n\"\r\n",                       // an escape the form has not
+           header + key + "\"a\"=\"b\r\n",                             // unterminated
+           header + "[HKEY_NOWHERE\\Software]\r\n",                   // no such root
+           header + "[HKEY_CURRENT_USER]\r\n",                         // no path
+           header + "[-HKEY_CURRENT_USER\\Software\\A]\r\n\"a\"=\"b\"\r\n",  // a value of a removed key
+       }) {
+    EXPECT_FALSE(ReadRegistryFile(bad).has_value()) << bad;
+  }
+
+  std::string shipped;
+  ASSERT_TRUE(ReadResourceBytes(L"IEDEF", L"DATA", shipped));
+  const auto association = ReadRegistryFile(shipped);
+  ASSERT_TRUE(association.has_value());
+  EXPECT_GT(association->size(), 40u);
 }
 
 TEST_F(JournalTest, FilesAreKeptWithinTheLimitAndComeBackWithTheirAttributes) {

@@ -43,6 +43,9 @@ const wchar_t kBho[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\
 const wchar_t kAddonSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\";
 const wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kTask[] = L"OmkVpnTray";
+// The user's own choice of browser, which the association file replaces.
+const wchar_t kHttpChoice[] = L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
+const wchar_t kHtmChoice[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.htm\\UserChoice";
 const wchar_t kService[] = L"OmkAudioHelper";
 
 struct Key {
@@ -84,7 +87,11 @@ class RepairUndoTable : public test::RecordingRepairTest {
   void SetUp() override {
     RecordingRepairTest::SetUp();
     RepairActions actions;
-    actions.RunHidden = [](const std::wstring&, unsigned long) { return 0; };
+    // The registry editor imports the association file for real: the
+    // journal must hold every place the file changes.
+    actions.RunHidden = [](const std::wstring& command, unsigned long limitMs) {
+      return command.find(L"\\regedit.exe\"") != std::wstring::npos ? RunHiddenForReal(command, limitMs) : 0;
+    };
     actions.IsRunning = [](const std::wstring&) { return false; };
     actions.Start = [](const std::wstring&, void*) { return true; };
     actions.TakeUserToken = []() -> void* { return nullptr; };
@@ -138,6 +145,9 @@ void PrepareEverything() {
   RegWriteString(HKEY_CLASSES_ROOT, std::wstring(L"CLSID\\") + kAddon, L"", L"Slow Helper");
   RegWriteString(HKEY_LOCAL_MACHINE, std::wstring(kBho) + kAddon, L"", L"");
   RegWriteString(HKEY_CLASSES_ROOT, L"IE.HTTP\\shell\\open\\command", L"", L"\"C:\\other\\browser.exe\" %1");
+  RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Progid", L"OtherBrowser.Url");
+  RegWriteString(HKEY_CURRENT_USER, kHttpChoice, L"Hash", L"h1");
+  RegWriteString(HKEY_CURRENT_USER, kHtmChoice, L"Progid", L"OtherBrowser.Htm");
   RegWriteString(HKEY_CLASSES_ROOT, L".lnk", L"", L"somethingelse");
   RegWriteString(HKEY_LOCAL_MACHINE, kExplorer, L"Max Cached Icons", L"500");
   RegWriteString(HKEY_LOCAL_MACHINE, kShellIcons, L"29", L"blank.ico");
@@ -166,16 +176,51 @@ void TakeEverythingDown() {
   RegDeleteKeyTree(HKEY_CURRENT_USER, std::wstring(kAddonSettings) + kAddon);
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kShellIcons);
   RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kNamespace);
+  RegDeleteKeyTree(HKEY_CURRENT_USER, kHttpChoice);
+  RegDeleteKeyTree(HKEY_CURRENT_USER, kHtmChoice);
   DeleteFileW(CacheFile().c_str());
   DeleteFileW((UpdateStore() + L"\\DataStore\\DataStore.edb").c_str());
   DeleteFileW((UpdateStore() + L"\\Download\\a.cab").c_str());
 }
 
+// The system's own keys the table breaks (shell classes, the browser's
+// commands) are put back as they were after the table, so that later tests
+// in the prefix do not find the problems the table left.
+class KeptTrees {
+ public:
+  explicit KeptTrees(std::vector<Key> keys) : keys_(std::move(keys)) {
+    for (const Key& key : keys_) {
+      std::string tree;
+      trees_.push_back(SaveKeyTree(key.Root, key.Path, 0, tree) ? tree : std::string());
+    }
+  }
+  ~KeptTrees() {
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      RegDeleteKeyTree(keys_[i].Root, keys_[i].Path);
+      if (!trees_[i].empty()) RestoreKeyTree(keys_[i].Root, keys_[i].Path, 0, trees_[i]);
+    }
+  }
+
+ private:
+  std::vector<Key> keys_;
+  std::vector<std::string> trees_;
+};
+
 TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) {
+  const KeptTrees kept({{HKEY_CLASSES_ROOT, L".lnk"},
+                        {HKEY_CLASSES_ROOT, L"lnkfile"},
+                        {HKEY_CLASSES_ROOT, L"piffile"},
+                        {HKEY_CLASSES_ROOT, L"IE.HTTP"},
+                        {HKEY_CLASSES_ROOT, L"IE.HTTPS"},
+                        {HKEY_CLASSES_ROOT, L"IE.FTP"}});
   const std::vector<Key> keys = {
       {HKEY_CURRENT_USER, kPolicies},
       {HKEY_CURRENT_USER, kRun},
       {HKEY_CURRENT_USER, kIEMain},
+      {HKEY_CURRENT_USER, L"Software\\Clients\\StartMenuInternet"},
+      {HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations"},
+      {HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts"},
+      {HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Roaming\\OpenWith"},
       {HKEY_CURRENT_USER, kOldAreas},
       {HKEY_CURRENT_USER, std::wstring(kAddonSettings) + kAddon},
       {HKEY_CLASSES_ROOT, L"IE.HTTP"},
@@ -198,7 +243,9 @@ TEST_F(RepairUndoTable, EveryRepairUndoesToTheSnapshotAndListsWhatItCannotUndo) 
       {itIELinkError, false, true},   // the libraries are registered again by a tool
       {itDNSError, false, true},      // the name cache is flushed (Wine has no adapter to restart)
       {itIESlow, true, false},        // the add-on is switched off
-      {itNODefBrowser, true, true},   // the browser's commands, then the association file is imported by a tool
+      // The browser's commands, then every key and value the association file
+      // changes, recorded before the registry editor imports it.
+      {itNODefBrowser, true, false},
       {itICONError, true, true},      // the shortcut class, the cache size, the cache file; the shell restarts
       {itSpeedSlow, false, false},    // the sibling product is not installed: nothing
       {itLowerMem, false, true},      // memory trimmed

@@ -15,10 +15,6 @@ std::wstring Text(const wchar_t* key, const wchar_t* def) { return omk::Translat
 
 }  // namespace
 
-std::wstring ChangeSentence(const ChangeEntry& entry) {
-  return DescribeChange(entry, [](const wchar_t* key, const wchar_t* def) { return Text(key, def); });
-}
-
 TFrmChanges::TFrmChanges(const JournalRun& run) : TForm(L"FrmChanges"), run_(run) {
   SetClientSize(kWidth, kHeight);
   Color = kPageBackground;
@@ -73,7 +69,7 @@ void TFrmChanges::Translate() {
   fxfrm1.SetCaption(caption);
   fxfrm1.HintClose = omk::Translate(L"GUI", L"ButtonClose", L"Close");
   fxfrm1.Arrange();
-  lblrun.SetCaption(run_.Run.Title + L"  \u2013  " + run_.Run.Started);
+  lblrun.SetCaption(RunTitleText(run_.Run) + L"  \u2013  " + run_.Run.Started);
   btnclose.SetCaption(omk::Translate(L"GUI", L"ButtonClose", L"Close"));
   lvchanges.Clear();
   for (const ChangeEntry& entry : run_.Run.Entries) lvchanges.AddItem({ChangeSentence(entry)});

@@ -14,6 +14,7 @@
 #include "controls/QuelLabel.h"
 #include "controls/QuelListView.h"
 #include "repair/ChangeJournal.h"
+#include "shell/win/ChangeSentence.h"
 
 namespace omk {
 
@@ -37,8 +38,5 @@ class TFrmChanges : public TForm {
   void Translate();
   JournalRun run_;
 };
-
-// The sentence of a change in the active language ("Changes" section).
-std::wstring ChangeSentence(const ChangeEntry& entry);
 
 }  // namespace omk

@@ -8,6 +8,7 @@
 #include "repair/ChangeUndo.h"
 #include "repair/ChangeWords.h"
 #include "shell/main/ChangesWindow.h"
+#include "shell/win/ChangeSentence.h"
 #include "shell/win/Language.h"
 #include "shell/win/TranslateForm.h"
 
@@ -19,7 +20,7 @@ constexpr int kWidth = 620, kHeight = 400;
 std::wstring Text(const wchar_t* key, const wchar_t* def) { return omk::Translate(L"Changes", key, def); }
 
 std::wstring RunLine(const ChangeRun& run) {
-  std::wstring line = run.Title + L"  \u2013  " + run.Started + L"  \u2013  " +
+  std::wstring line = RunTitleText(run) + L"  \u2013  " + run.Started + L"  \u2013  " +
                       FillIn(Text(L"RunChanges", L"%1 changes"), {std::to_wstring(run.Entries.size())});
   if (run.Undone) line += L"  \u2013  " + Text(L"RunUndone", L"undone");
   return line;
@@ -121,7 +122,7 @@ void TFrmUndo::btnundoClick() {
   const std::vector<size_t> later = LaterRunsTouchingSamePlaces(runs_, position);
   if (!later.empty()) {
     std::wstring names;
-    for (size_t i : later) names += (names.empty() ? L"" : L"; ") + runs_[i].Run.Title + L" (" + runs_[i].Run.Started + L")";
+    for (size_t i : later) names += (names.empty() ? L"" : L"; ") + RunTitleText(runs_[i].Run) + L" (" + runs_[i].Run.Started + L")";
     if (Ask(FillIn(Text(L"UndoLater", L"A later repair changed the same places since: %1. Undoing this one puts back "
                                       L"what was there before it, and so also takes back those later changes. Undo "
                                       L"anyway?"),
@@ -129,7 +130,7 @@ void TFrmUndo::btnundoClick() {
             mbYesNo, miWarning) != mrYes)
       return;
   } else if (Ask(FillIn(Text(L"UndoConfirm", L"Undo the changes of \"%1\" made on %2?"),
-                        {run.Run.Title, run.Run.Started}),
+                        {RunTitleText(run.Run), run.Run.Started}),
                  mbYesNo, miQuestion) != mrYes) {
     return;
   }

@@ -219,13 +219,7 @@ void TFrmOMKMain::DesignControls() {
   fxfrm1.ShowMenuButton = true;
   fxfrm1.ShowMinimizeButton = true;
   fxfrm1.DragAnywhere = true;
-  fxfrm1.OnMenuClick = [this] {
-    // Opened under the button and towards the window, whose right edge the button is at.
-    RECT r = fxfrm1.btnmenu.PixelBounds();
-    POINT pt{r.right, r.bottom};
-    ClientToScreen(Handle(), &pt);
-    pmsys.Popup(pt.x, pt.y, Handle(), TQuelPopupMenu::paRight);
-  };
+  fxfrm1.OnMenuClick = [this] { ShowSystemMenu(); };
   // Closing the main window ends the program.
   fxfrm1.OnCloseClick = [this] { PostQuitMessage(0); };
   lblhint.SetBounds(88, 36, 520, 24);
@@ -394,6 +388,14 @@ void TFrmOMKMain::BuildSystemMenu() {
   items.Add(L"pmAbout", Translate(L"Translation", L"pmAbout", L"About..")).OnClick = [this] {
     online_->ShowAbout();
   };
+}
+
+void TFrmOMKMain::ShowSystemMenu() {
+  // Opened under the button and towards the window, whose right edge the button is at.
+  RECT r = fxfrm1.btnmenu.PixelBounds();
+  POINT pt{r.right, r.bottom};
+  ClientToScreen(Handle(), &pt);
+  pmsys.Popup(pt.x, pt.y, Handle(), TQuelPopupMenu::paRight);
 }
 
 std::wstring TFrmOMKMain::JournalFolder() const { return DataFolder.empty() ? std::wstring() : DataFolder + L"Changes"; }
@@ -770,6 +772,13 @@ LRESULT TFrmOMKMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kOpenMyQuestionsMessage) {
     // Not over a window that holds this one (the list itself among them).
     if (IsWindowVisible(Handle()) && IsWindowEnabled(Handle())) btntipClick();
+    return 0;
+  }
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == VK_SPACE) {
+    // Alt+Space, the keyboard's way to a window's menu, opens the program's
+    // menu in place of the system's window menu (whose minimizing and
+    // closing the caption's buttons and Alt+F4 offer).
+    ShowSystemMenu();
     return 0;
   }
   if (msg == WM_MOUSEWHEEL) FormMouseWheel();

@@ -95,6 +95,8 @@ class TFrmOMKMain : public TForm {
   // The "What changed" window of one run, and the undo window of the system menu.
   void ShowChanges(const std::wstring& journalFile);
   void ShowUndoWindow();
+  // The system menu under the caption's menu button (the button, Alt+Space).
+  void ShowSystemMenu();
   // Called when those windows show (tests).
   std::function<void(TFrmChanges&)> OnChangesWindowShown;
   std::function<void(TFrmUndo&)> OnUndoWindowShown;

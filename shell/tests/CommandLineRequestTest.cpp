@@ -44,6 +44,10 @@ TEST(CommandLineRequest, Understood) {
       {{L"/fix", L"TaskMgrDisabled"}, CommandMode::Fix, false, false, {L"TaskMgrDisabled"}},
       {{L"/fix", L"a", L"b", L"/elevate", L"/json"}, CommandMode::Fix, true, true, {L"a", L"b"}},
       {{L"/elevate", L"/fix", L"a"}, CommandMode::Fix, false, true, {L"a"}},
+      {{L"/undo"}, CommandMode::Undo, false, false, {}},
+      {{L"/UNDO", L"20261213-150301-120", L"/elevate"}, CommandMode::Undo, false, true, {L"20261213-150301-120"}},
+      {{L"/undo", L"/list"}, CommandMode::UndoList, false, false, {}},
+      {{L"/list", L"/Undo"}, CommandMode::UndoList, false, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -67,7 +71,13 @@ TEST(CommandLineRequest, BadArgumentsSayWhatIsWrong) {
       {{L"/scan", L"TaskMgrDisabled"}, L"\"TaskMgrDisabled\" is not a switch"},
       {{L"/scan", L"/fix", L"a"}, L"\"/fix\" cannot be combined"},
       {{L"/list", L"/json"}, L"/json goes only with /scan or /fix."},
-      {{L"/scan", L"/elevate"}, L"/elevate goes only with /fix."},
+      {{L"/scan", L"/elevate"}, L"/elevate goes only with /fix or /undo."},
+      {{L"/undo", L"/list", L"/elevate"}, L"/elevate goes only with /fix or /undo."},
+      {{L"/undo", L"a", L"b"}, L"/undo takes one run at a time."},
+      {{L"/undo", L"a", L"/list"}, L"/undo /list lists every recorded run and takes no run."},
+      {{L"/undo", L"/list", L"a"}, L"\"a\" is not a switch"},
+      {{L"/undo", L"/json"}, L"/json goes only with /scan or /fix."},
+      {{L"/undo", L"/scan"}, L"\"/scan\" cannot be combined"},
       {{L"/elevate"}, L"No command given."},
   };
   for (const auto& c : cases) {

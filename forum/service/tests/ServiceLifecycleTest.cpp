@@ -6,6 +6,7 @@
 // means the process named by the service manager is still there, and every
 // test ends with that process ended normally (exit code 0: no crash, no end
 // through std::terminate).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -94,13 +95,15 @@ class ServiceLifecycle : public testing::Test {
     program_folder_ = new std::wstring(TempFolder(L"omk service test"));
     data_folder_ = new std::wstring(TempFolder(L"omk service data"));
     exe_ = new std::wstring(*program_folder_ + L"OrvelMendkitChcker.exe");
+    // A service left registered by an earlier run (one ended half-way leaves it
+    // set to start with the prefix, holding its program file) or by
+    // devserver/add-reply.sh goes first: any copy of the program removes it by name.
+    RunProgram(FromLinux(OMK_SERVICE_EXE), L"/uninstall /silent");
     ASSERT_TRUE(CopyFileW(FromLinux(OMK_SERVICE_EXE).c_str(), exe_->c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(FromLinux(OMK_NOTIFIER_EXE).c_str(), (*program_folder_ + L"Tipflare.exe").c_str(), FALSE));
     server_ = new test::LocalHttpServer();
     ASSERT_TRUE(server_->Listening());
     PointAt(L"http://127.0.0.1:" + std::to_wstring(server_->Port()));
-    // A service left registered by an earlier run or by devserver/add-reply.sh goes first.
-    RunProgram(*exe_, L"/uninstall /silent");
     ASSERT_EQ(RunProgram(*exe_, L"/install /silent"), 0u);
   }
 
@@ -254,7 +257,9 @@ TEST_F(ServiceLifecycle, IsRegisteredAsTheServiceManagerReportsIt) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
   EXPECT_STREQ(depends, L"RpcSs");
   EXPECT_EQ(depends[5], L'\0');  // the only entry
-  if (config->lpDependencies[0]) EXPECT_STREQ(config->lpDependencies, L"RpcSs");
+  if (config->lpDependencies[0]) {
+    EXPECT_STREQ(config->lpDependencies, L"RpcSs");
+  }
   EXPECT_EQ(std::wstring(config->lpBinaryPathName), L"\"" + *exe_ + L"\"");
 
   // Installing again brings the registration up to date instead of failing.

@@ -20,8 +20,32 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && _strnicmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+// A client is served without ever blocking on it for long: a peer that
+// stops reading (or never sends) must not hold the server up. Under Wine a
+// program that ends in the middle of a request can leave its connection open
+// for ever, so the stop event is looked at every 50 ms.
+constexpr DWORD kStopCheckMs = 50;
+
+// Waits until s can be read (or written); false when the server stops first
+// or the socket failed.
+bool WaitForClient(SOCKET s, bool forWriting, HANDLE stop) {
+  for (;;) {
+    if (WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return false;
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(s, &ready);
+    fd_set failed;
+    FD_ZERO(&failed);
+    FD_SET(s, &failed);
+    timeval wait = {0, kStopCheckMs * 1000};
+    const int n = select(0, forWriting ? nullptr : &ready, forWriting ? &ready : nullptr, &failed, &wait);
+    if (n < 0 || FD_ISSET(s, &failed)) return false;
+    if (n > 0) return true;
+  }
+}
+
 // Reads one request: the head, then as many body bytes as Content-Length says.
-std::string ReadRequest(SOCKET s) {
+std::string ReadRequest(SOCKET s, HANDLE stop) {
   std::string data;
   char buffer[4096];
   size_t headEnd = std::string::npos;
@@ -36,19 +60,24 @@ std::string ReadRequest(SOCKET s) {
       }
     }
     if (headEnd != std::string::npos && data.size() >= wanted) return data;
+    if (!WaitForClient(s, false, stop)) return data;
     const int got = recv(s, buffer, sizeof(buffer), 0);
     if (got <= 0) return data;
     data.append(buffer, static_cast<size_t>(got));
   }
 }
 
-void SendAll(SOCKET s, const std::string& bytes) {
+// Sends all bytes; false when the client went away or the server stops first.
+bool SendAll(SOCKET s, const char* bytes, size_t length, HANDLE stop) {
   size_t sent = 0;
-  while (sent < bytes.size()) {
-    const int n = send(s, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
-    if (n <= 0) return;
+  while (sent < length) {
+    if (!WaitForClient(s, true, stop)) return false;
+    const int n = send(s, bytes + sent, static_cast<int>(std::min<size_t>(length - sent, 16 * 1024)), 0);
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
+    if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }
+  return true;
 }
 
 std::string OkReply(const std::string& body) {
@@ -183,7 +212,10 @@ void LocalHttpServer::AcceptLoop() {
 }
 
 void LocalHttpServer::Serve(SOCKET client) {
-  const std::string request = ReadRequest(client);
+  // Never blocking: every wait is a select that also watches the stop event.
+  u_long nonBlocking = 1;
+  ioctlsocket(client, FIONBIO, &nonBlocking);
+  const std::string request = ReadRequest(client, stopEvent_);
   std::string reply;
   bool stall = false;
   DWORD trickleMs = 0;
@@ -215,17 +247,20 @@ void LocalHttpServer::Serve(SOCKET client) {
                           : request.substr(start + 1, end - start - 1));
     }
   }
+  bool whole = true;
   if (trickleMs != 0) {
     for (char c : reply) {
-      if (WaitForSingleObject(stopEvent_, trickleMs) == WAIT_OBJECT_0 || send(client, &c, 1, 0) != 1) break;
+      if (WaitForSingleObject(stopEvent_, trickleMs) == WAIT_OBJECT_0 || !SendAll(client, &c, 1, stopEvent_)) {
+        whole = false;
+        break;
+      }
     }
   } else {
-    SendAll(client, reply);
+    whole = SendAll(client, reply.data(), reply.size(), stopEvent_);
   }
-  if (endless) {
+  if (endless && whole) {
     const std::string filler(64 * 1024, 'x');
-    while (WaitForSingleObject(stopEvent_, 0) == WAIT_TIMEOUT &&
-           send(client, filler.data(), static_cast<int>(filler.size()), 0) > 0) {
+    while (SendAll(client, filler.data(), filler.size(), stopEvent_)) {
     }
   }
   if (stall) WaitForSingleObject(stopEvent_, INFINITE);

@@ -43,7 +43,8 @@ class ChangeWindows : public testing::Test {
     SetActiveLanguageFile(L"");
     RegDeleteKeyTree(HKEY_CURRENT_USER, L"Software\\OrvelWindowsTest");
   }
-  // One recorded run of the changes, as the engine makes it.
+  // One recorded run of the changes, as the engine makes it (it records the
+  // catalogue's title key, which the windows translate).
   std::wstring RecordRun(const wchar_t* issue, const wchar_t* title, const std::function<void()>& changes) {
     ChangeJournal journal;
     EXPECT_TRUE(journal.Begin(main_->JournalFolder(), issue, title));
@@ -56,7 +57,7 @@ class ChangeWindows : public testing::Test {
   }
   std::wstring TaskManagerRun() {
     RegWriteInteger(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr", 1);
-    return RecordRun(L"itTaskMgrDisabled", L"Task Manager disabled", [] {
+    return RecordRun(L"itTaskMgrDisabled", L"TaskMgrDisabled", [] {
       JournaledDeleteValue(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr");
       JournaledWriteString(HKEY_CURRENT_USER, kPolicies, L"Note", L"set by the repair");
     });
@@ -77,7 +78,7 @@ TEST_F(ChangeWindows, WhatChangedListsEveryChangeInPlainWordsAndClosesWithEsc) {
               L"Removed value DisableTaskMgr = 1 from HKCU\\Software\\OrvelWindowsTest\\Policies\\System");
     EXPECT_EQ(window.lvchanges.Item(1).Caption,
               L"Added value Note = \"set by the repair\" to HKCU\\Software\\OrvelWindowsTest\\Policies\\System");
-    EXPECT_EQ(window.lblrun.Caption().rfind(L"Task Manager disabled", 0), 0u);
+    EXPECT_EQ(window.lblrun.Caption().rfind(L"Cannot Open Task Manager  \u2013  ", 0), 0u) << window.lblrun.Caption();
     // The list has the keyboard and its label names it; items read out their sentences.
     EXPECT_EQ(GetFocus(), window.lvchanges.Handle());
     EXPECT_EQ(window.lvchanges.AccessibleSelf().name, window.lblhint.Caption());
@@ -183,7 +184,7 @@ TEST_F(ChangeWindows, TheUndoWindowIsUsedByKeyboardFromTheSystemMenu) {
     window.lvruns.SetFocus();
     test::TapKey(VK_RETURN);
     ASSERT_EQ(asked.size(), 2u) << "the question and the report";
-    EXPECT_EQ(asked[0].rfind(L"Undo the changes of \"Task Manager disabled\" made on ", 0), 0u) << asked[0];
+    EXPECT_EQ(asked[0].rfind(L"Undo the changes of \"Cannot Open Task Manager\" made on ", 0), 0u) << asked[0];
     EXPECT_EQ(RegReadInteger(HKEY_CURRENT_USER, kPolicies, L"DisableTaskMgr", 0), 1);
     test::TapKey(VK_ESCAPE);
     EXPECT_NE(window.ModalResult, mrNone) << "Esc closes the window";

@@ -118,6 +118,40 @@ TEST_F(KeyboardAccess, TheQuestionPageAnswersEnterAndEscapeAsAMessageBox) {
   EXPECT_EQ(main_->VisiblePage(), pgHomeNo);
 }
 
+// Closes whatever menu is open: one that is not the program's, which no
+// OnIdle of ours sees, would otherwise wait for the user.
+void CALLBACK CloseAnyMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+TEST_F(KeyboardAccess, AltSpaceOpensTheProgramsMenuUnderItsButton) {
+  RECT button = main_->fxfrm1.btnmenu.PixelBounds();
+  MapWindowPoints(main_->fxfrm1.btnmenu.Parent()->Handle(), nullptr, reinterpret_cast<POINT*>(&button), 2);
+  RECT shown{};
+  int items = -1;
+  main_->pmsys.OnIdle = [&] {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu) || items >= 0) return;
+    GetWindowRect(menu, &shown);
+    items = GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)));
+    EndMenu();
+  };
+  INPUT in[4] = {};
+  const WORD keys[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = keys[i];
+    in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  const UINT_PTR guard = SetTimer(nullptr, 0, 2000, CloseAnyMenu);
+  SendInput(4, in, sizeof(INPUT));
+  PumpAwhile();
+  KillTimer(nullptr, guard);
+  main_->pmsys.OnIdle = nullptr;
+  // The system's window menu would hang at the window's corner with its own items.
+  ASSERT_EQ(items, static_cast<int>(main_->pmsys.Items.Items().size())) << "the program's menu did not open";
+  EXPECT_EQ(shown.top, button.bottom);
+  EXPECT_EQ(shown.right, button.right);
+}
+
 // The mark's dark ring at the left edge of a control, half way down, in
 // what its window paints.
 bool MarkShows(TWinControl& window, const TControl& c) {
