@@ -46,16 +46,19 @@ TfrmOrvelAidmateMain::TfrmOrvelAidmateMain(TAidmateSetup setup)
   Document = &browserDocument_;
   OnShow = [this] { FirstShow(); };
 
-  RECT area{};
-  if (browser.Create(Handle(), area)) {
-    browser.OnBeforeNavigate = [this](const std::wstring& url, bool& cancel) { BeforeNavigate(url, cancel); };
-    browser.OnNavigateComplete = [this](const std::wstring& url) { NavigateComplete(url); };
-    browser.OnDocumentComplete = [this](const std::wstring& url) { DocumentComplete(url); };
-    browser.OnNavigateError = [](const std::wstring&, long status) {
-      LogDiagnostic(L"assistance page", L"navigation failed with " + std::to_wstring(status));
-    };
-  }
+  browser.OnBeforeNavigate = [this](const std::wstring& url, bool& cancel) { BeforeNavigate(url, cancel); };
+  browser.OnNavigateComplete = [this](const std::wstring& url) { NavigateComplete(url); };
+  browser.OnDocumentComplete = [this](const std::wstring& url) { DocumentComplete(url); };
+  browser.OnNavigateError = [](const std::wstring&, long status) {
+    LogDiagnostic(L"assistance page", L"navigation failed with " + std::to_wstring(status));
+  };
+}
+
+bool TfrmOrvelAidmateMain::CreateBrowser() {
+  if (browser.Created()) return true;
+  if (!Handle() || !browser.Create(Handle(), RECT{})) return false;
   PlaceBrowser();
+  return true;
 }
 
 TfrmOrvelAidmateMain::~TfrmOrvelAidmateMain() {
@@ -68,6 +71,8 @@ void TfrmOrvelAidmateMain::FirstShow() {
   if (shownOnce_) return;
   shownOnce_ = true;
   BringToForeground(Handle());
+  // The window has painted its frame (Show updates it before this call).
+  CreateBrowser();
   pending_ = !setup_.Arguments.empty();
   OpenAddress(StartPageAddress(setup_.Site));
   // The first message check a second after the first showing, then every 30 s.
@@ -75,7 +80,10 @@ void TfrmOrvelAidmateMain::FirstShow() {
   tmrPoll.SetEnabled(true);
 }
 
-void TfrmOrvelAidmateMain::OpenAddress(const std::wstring& url) { browser.Navigate(url); }
+void TfrmOrvelAidmateMain::OpenAddress(const std::wstring& url) {
+  // An address asked for before the first showing brings the control.
+  if (CreateBrowser()) browser.Navigate(url);
+}
 
 void TfrmOrvelAidmateMain::PlaceBrowser() {
   if (!Handle()) return;

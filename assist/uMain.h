@@ -53,6 +53,10 @@ class TfrmOrvelAidmateMain : public TForm {
   void NotifyPage();
   // Opens an address in the window's browser.
   void OpenAddress(const std::wstring& url);
+  // Creates the browser control, once: at the first showing, after the
+  // window has painted, so that the window does not wait for the control.
+  // True when the control exists.
+  bool CreateBrowser();
 
   // The browser's events, as the control raises them.
   void BeforeNavigate(const std::wstring& url, bool& cancel);

@@ -58,7 +58,10 @@ function(omk_win_program name)
   add_executable(${name} ${P_SOURCES} ${rc} ${P_RC_EXTRA})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   omk_delay_imports(${name})
-  target_link_options(${name} PRIVATE -municode)
+  # Sections at page boundaries in the file as in memory: Wine then maps the
+  # program from its file and reads only the pages it touches, instead of
+  # copying the whole image into the working set at the start.
+  target_link_options(${name} PRIVATE -municode -Wl,--file-alignment=4096)
   if(P_CONSOLE)
     target_link_options(${name} PRIVATE -mconsole)
   else()

@@ -123,6 +123,7 @@ LRESULT CALLBACK TNativeControl::Subclass(HWND hwnd, UINT msg, WPARAM wParam, LP
   auto* self = reinterpret_cast<TNativeControl*>(data);
   try {
     LRESULT result = 0;
+    if (self && msg == WM_MOUSEMOVE && self->Parent()) self->Parent()->MouseCameTo(hwnd, msg, wParam, lParam);
     if (self && self->Intercept(msg, wParam, lParam, result)) return result;
     if (self && (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)) self->TControl::Invalidate();
   } catch (...) {

@@ -72,13 +72,13 @@ void TWinControl::ChildBoundsChanged(TControl* child) {
 }
 
 void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
-  if (!Handle()) return;
+  // Without a tooltip yet, the tool is added when the mouse first comes.
+  if (!Handle() || !tooltip_) return;
   TOOLINFOW ti{};
   ti.cbSize = TTTOOLINFOW_V2_SIZE;
   ti.hwnd = Handle();
   ti.uId = reinterpret_cast<UINT_PTR>(child);
   ti.rect = child->PixelBounds();
-  if (!EnsureTooltip()) return;
   TOOLINFOW existing = ti;
   if (SendMessageW(tooltip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&existing))) {
     SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
@@ -92,11 +92,25 @@ void TWinControl::SetToolRect(TQuelUIGraphicControl* child) {
 bool TWinControl::EnsureTooltip() {
   if (tooltip_) return true;
   tooltip_ = CreateHintWindow(Handle(), Dpi());
-  return tooltip_ != nullptr;
+  if (!tooltip_) return false;
+  for (TControl* c : children_) {
+    if (auto* g = dynamic_cast<TQuelUIGraphicControl*>(c)) SetToolRect(g);
+    else if (auto* n = dynamic_cast<TNativeControl*>(c)) AddWindowTool(n->Handle());
+  }
+  return true;
+}
+
+void TWinControl::MouseCameTo(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Only the first move: from then on the tooltip watches the tools itself.
+  if (tooltip_ || !EnsureTooltip()) return;
+  MSG first{window, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+  const DWORD at = GetMessagePos();
+  first.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&first));
 }
 
 void TWinControl::AddWindowTool(HWND hwnd) {
-  if (!hwnd || !EnsureTooltip()) return;
+  if (!hwnd || !tooltip_) return;
   TOOLINFOW ti{};
   ti.cbSize = TTTOOLINFOW_V2_SIZE;
   ti.hwnd = Handle();
@@ -345,7 +359,8 @@ POINT LocalPoint(const TQuelUIGraphicControl* c, POINT pt) {
 }
 }  // namespace
 
-void TWinControl::OnMouseMove(POINT pt, WPARAM) {
+void TWinControl::OnMouseMove(POINT pt, WPARAM keys) {
+  MouseCameTo(Handle(), WM_MOUSEMOVE, keys, MAKELPARAM(pt.x, pt.y));
   if (!trackingLeave_) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
     trackingLeave_ = TrackMouseEvent(&tme) != FALSE;

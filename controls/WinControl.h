@@ -37,8 +37,9 @@ class TWinControl : public TControl, public Window {
   TQuelUIGraphicControl* GraphicControlAt(POINT pt, bool allowDisabled) const;
   TQuelUIGraphicControl* HoverControl() const { return hover_; }
   TQuelUIGraphicControl* CaptureControl() const { return capture_; }
-  // The tooltip window that shows the children's hints (null until a
-  // lightweight child exists).
+  // The tooltip window that shows the children's hints: null until the mouse
+  // first moves over the window or one of its child controls, so that the
+  // common controls library is loaded only when a hint may show.
   HWND TooltipHandle() const { return tooltip_; }
   // The lightweight child that has the keyboard focus while this window
   // has it (null: the window itself).
@@ -94,6 +95,9 @@ class TWinControl : public TControl, public Window {
   void ChildBoundsChanged(TControl* child);
   void SetToolRect(TQuelUIGraphicControl* child);
   bool EnsureTooltip();
+  // Creates the tooltip at the mouse's first move over the window or a child
+  // control's window and hands that move on to it.
+  void MouseCameTo(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   friend class TNativeControl;
   void AddWindowTool(HWND hwnd);
   void RemoveWindowTool(HWND hwnd);

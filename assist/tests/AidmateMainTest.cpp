@@ -57,7 +57,8 @@ class AidmateMainTest : public ::testing::Test {
     server_.SetOkReply("<html></html>");
   }
 
-  void Make(const std::wstring& storedToken, std::vector<std::wstring> arguments = {}) {
+  // browserNow: the control is created at once, not at the first showing.
+  void Make(const std::wstring& storedToken, std::vector<std::wstring> arguments = {}, bool browserNow = true) {
     if (!storedToken.empty()) ASSERT_TRUE(SaveUserToken(program_.File(L"assist.ini"), storedToken));
     TAidmateSetup setup;
     setup.ProgramFolder = program_.Path();
@@ -65,7 +66,8 @@ class AidmateMainTest : public ::testing::Test {
     setup.Site = Site();
     setup.Arguments = std::move(arguments);
     main_ = std::make_unique<TfrmOrvelAidmateMain>(setup);
-    ASSERT_TRUE(main_->browser.Created());
+    ASSERT_FALSE(main_->browser.Created()) << "the window waits for the browser control";
+    if (browserNow) ASSERT_TRUE(main_->CreateBrowser());
     // Every navigation is seen; the rules' actions are recorded, and what
     // proceeds is cancelled here so that no page is asked for.
     auto previous = main_->browser.OnBeforeNavigate;
@@ -133,8 +135,9 @@ TEST_F(AidmateMainTest, NavigationRulesThroughTheRealControl) {
 }
 
 TEST_F(AidmateMainTest, FirstShowingOpensStartPageThenCommandLinePageWithToken) {
-  Make(L"tok2", {Site() + L"new-topic"});
+  Make(L"tok2", {Site() + L"new-topic"}, false);
   main_->Show();
+  EXPECT_TRUE(main_->browser.Created());
   ASSERT_TRUE(test::PumpUntil([&] { return !seen_.empty(); }));
   EXPECT_EQ(seen_[0], Site() + L"?WRC");
   EXPECT_TRUE(main_->ShownOnce());

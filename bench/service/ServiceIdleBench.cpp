@@ -35,6 +35,19 @@ Usage Measure(HANDLE process, DWORD seconds) {
   return u;
 }
 
+// The file names of the libraries a process has loaded, joined by blanks.
+std::wstring LoadedLibraries(HANDLE process) {
+  HMODULE modules[256] = {};
+  DWORD needed = 0;
+  if (!EnumProcessModules(process, modules, sizeof(modules), &needed)) return L"(unknown)";
+  std::wstring names;
+  for (DWORD i = 1; i < needed / sizeof(HMODULE) && i < 256; ++i) {  // the first is the program
+    wchar_t name[MAX_PATH] = {};
+    if (GetModuleBaseNameW(process, modules[i], name, MAX_PATH)) names += std::wstring(names.empty() ? L"" : L" ") + name;
+  }
+  return names;
+}
+
 HANDLE StartIdleBaseline() {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -106,6 +119,8 @@ int wmain(int argc, wchar_t** argv) {
   wprintf(L"minimal program   %10.1f KB %7.1f ms\n", base.working_set / 1024.0, base.cpu_ms);
   wprintf(L"reply-check svc   %10.1f KB %7.1f ms\n", idle.working_set / 1024.0, idle.cpu_ms);
   wprintf(L"ratio (working set) %.2f\n", base.working_set ? double(idle.working_set) / base.working_set : 0.0);
+  wprintf(L"libraries of the minimal program: %ls\n", LoadedLibraries(baseline).c_str());
+  wprintf(L"libraries of the service: %ls\n", LoadedLibraries(service_process).c_str());
 
   TerminateProcess(baseline, 0);
   SERVICE_STATUS status = {};

@@ -99,6 +99,15 @@ TEST(NativeControls, BorderHintAndDpi) {
   // Hints of windowed controls go through the same tooltip.
   form.chkreport.SetHint(L"What the report holds");
   form.chkreport.SetShowHint(true);
+  // The first move over a windowed control brings the tooltip with every tool.
+  EXPECT_EQ(form.TooltipHandle(), nullptr);
+  SendMessageW(form.chkreport.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  ASSERT_NE(form.TooltipHandle(), nullptr);
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = form.Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(form.chkreport.Handle());
+  EXPECT_TRUE(SendMessageW(form.TooltipHandle(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)));
   NMTTDISPINFOW info{};
   info.hdr.hwndFrom = form.TooltipHandle();
   info.hdr.idFrom = reinterpret_cast<UINT_PTR>(form.chkreport.Handle());

@@ -41,6 +41,7 @@ TEST(QuelHint, TheTooltipIsDrawnFromTheSkinInTheProgramsFont) {
     HintForm form;
     form.ApplyDpi(dpi);
     form.Show();
+    SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     HWND tip = form.TooltipHandle();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(AskHint(form, form.lbl), L"Checks the web site for a newer version");

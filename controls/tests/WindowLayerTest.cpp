@@ -165,6 +165,9 @@ TEST(WindowLayer, HintsAreShownThroughTheTooltip) {
   form.a.SetHint(L"Red");
   form.a.SetShowHint(true);
   form.b.SetHint(L"not shown");
+  // The tooltip (and the library behind it) waits for the mouse.
+  EXPECT_EQ(form.TooltipHandle(), nullptr);
+  SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
   HWND tip = form.TooltipHandle();
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);

@@ -4,16 +4,20 @@
 // answer 0 with the reason as last error, and leaves the stack as it was.
 #include <winsock2.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <wininet.h>
 #include <wincrypt.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 extern "C" int __stdcall OmkNoSuchFunction(int, int);
 extern "C" int __stdcall OmkNotInKernel32(int, int, int);
+// The slot the stub of InitCommonControlsEx jumps through.
+extern "C" void* omk_init_common_controls_slot asm("__imp__InitCommonControlsEx@4");
 
 namespace {
 
@@ -21,7 +25,7 @@ bool Loaded(const wchar_t* dll) { return GetModuleHandleW(dll) != nullptr; }
 
 TEST(DelayLoad, ALibraryIsLoadedByItsFirstCallOnly) {
   for (const wchar_t* dll : {L"wininet.dll", L"ws2_32.dll", L"crypt32.dll", L"setupapi.dll", L"comdlg32.dll",
-                             L"oleacc.dll"})
+                             L"oleacc.dll", L"comctl32.dll"})
     EXPECT_FALSE(Loaded(dll)) << dll << " was loaded at the start";
 
   HINTERNET session = InternetOpenW(L"omk delay test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
@@ -46,6 +50,53 @@ TEST(DelayLoad, ALibraryIsLoadedByItsFirstCallOnly) {
     LocalFree(out.pbData);
     LocalFree(back.pbData);
   }
+}
+
+std::wstring ModulePath(HMODULE module) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  return std::wstring(path, length);
+}
+
+// A program whose manifest asks for the common controls of version 6 gets
+// them, not the system folder's older ones, as when linked at its start.
+TEST(DelayLoad, TheCommonControlsAreThoseTheManifestNames) {
+  wchar_t temp[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring manifest = std::wstring(temp) + L"omk-delay-common-controls.manifest";
+  std::ofstream(manifest.c_str()) << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+  <dependency><dependentAssembly>
+    <assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0"
+                      processorArchitecture="*" publicKeyToken="6595b64144ccf1df" language="*"/>
+  </dependentAssembly></dependency>
+</assembly>
+)";
+  ACTCTXW context{};
+  context.cbSize = sizeof(context);
+  context.lpSource = manifest.c_str();
+  HANDLE actctx = CreateActCtxW(&context);
+  ASSERT_NE(actctx, INVALID_HANDLE_VALUE);
+  ULONG_PTR cookie = 0;
+  ASSERT_TRUE(ActivateActCtx(actctx, &cookie));
+
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+  EXPECT_TRUE(InitCommonControlsEx(&icc));
+  HMODULE used = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 static_cast<LPCWSTR>(omk_init_common_controls_slot), &used));
+  wchar_t system[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  const std::wstring path = ModulePath(used);
+  EXPECT_NE(CompareStringOrdinal(path.c_str(), -1, (std::wstring(system) + L"\\comctl32.dll").c_str(), -1, TRUE),
+            CSTR_EQUAL)
+      << path;
+  ASSERT_GT(path.size(), 13u);
+  EXPECT_EQ(path.substr(path.size() - 13), L"\\comctl32.dll") << path;
+
+  DeactivateActCtx(0, cookie);
+  ReleaseActCtx(actctx);
+  DeleteFileW(manifest.c_str());
 }
 
 uintptr_t StackPointer() {

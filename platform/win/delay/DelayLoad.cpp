@@ -9,16 +9,27 @@
 
 namespace {
 
+// True when the program's manifest (its activation context) names the
+// library: the common controls of version 6 live in the side-by-side store,
+// not in the system folder, and the loader finds them only by their name.
+bool RedirectedByManifest(const wchar_t* name) {
+  ACTCTX_SECTION_KEYED_DATA data{};
+  data.cbSize = sizeof(data);
+  return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, name, &data) != FALSE;
+}
+
 HMODULE LoadFromSystemFolder(const char* dll) {
+  std::wstring name;
+  for (const char* c = dll; *c; ++c) name += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  // The manifest's choice comes before any folder, as for a library linked
+  // at the start.
+  if (RedirectedByManifest(name.c_str())) return LoadLibraryW(name.c_str());
   wchar_t folder[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
   // Only from the system folder, never from the program's or the current
   // folder, where someone else may have put a library of that name.
-  std::wstring path(folder, length);
-  path += L'\\';
-  for (const char* c = dll; *c; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  return LoadLibraryW(path.c_str());
+  return LoadLibraryW((std::wstring(folder, length) + L'\\' + name).c_str());
 }
 
 }  // namespace
