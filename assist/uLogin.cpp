@@ -16,10 +16,12 @@ TFrmLogin::TFrmLogin(std::wstring interfaceHost)
   lblname.SetBounds(40, 52, 110, 22);
   StyleText(lblname, false);
   lblname.SetCaption(L"User Name:");
+  lblname.FocusControl = &edtname;  // names the box for screen readers
   edtname.SetBounds(155, 50, 260, 24);
   lblpwd.SetBounds(40, 90, 110, 22);
   StyleText(lblpwd, false);
   lblpwd.SetCaption(L"Password:");
+  lblpwd.FocusControl = &edtpwd;  // names the box for screen readers
   edtpwd.SetBounds(155, 88, 260, 24);
   edtpwd.SetPasswordChar(kMask);
   btnlogin.SetBounds(155, 128, 110, 34);

@@ -16,14 +16,17 @@ TFrmReg::TFrmReg(std::wstring interfaceHost)
   lblemail.SetBounds(40, 46, 110, 22);
   StyleText(lblemail, false);
   lblemail.SetCaption(L"Email:");
+  lblemail.FocusControl = &edtemail;  // names the box for screen readers
   edtemail.SetBounds(155, 44, 260, 24);
   lblname.SetBounds(40, 80, 110, 22);
   StyleText(lblname, false);
   lblname.SetCaption(L"User Name:");
+  lblname.FocusControl = &edtname;  // names the box for screen readers
   edtname.SetBounds(155, 78, 260, 24);
   lblpwd.SetBounds(40, 114, 110, 22);
   StyleText(lblpwd, false);
   lblpwd.SetCaption(L"Password:");
+  lblpwd.FocusControl = &edtpwd;  // names the box for screen readers
   edtpwd.SetBounds(155, 112, 260, 24);
   edtpwd.SetPasswordChar(kMask);
   btnreg.SetBounds(155, 148, 110, 34);

@@ -6,6 +6,7 @@
 
 #include "controls/Canvas32.h"
 #include "controls/Form.h"
+#include "controls/NamedAccessible.h"
 #include "controls/QuelScrollBar.h"
 #include "controls/WinControl.h"
 #include "platform/DiagnosticLog.h"
@@ -119,12 +120,42 @@ HBRUSH TNativeControl::CtlColor(HDC dc) {
   return static_cast<HBRUSH>(brush_.Get());
 }
 
+std::wstring TNativeControl::LabelText() const {
+  const TForm* form = ParentForm();
+  for (TComponent* c : form ? form->Components() : std::vector<TComponent*>{}) {
+    auto* label = dynamic_cast<TControl*>(c);
+    if (label && label->LabelFor() == this) return label->Caption();
+  }
+  return {};
+}
+
+bool TNativeControl::AnswerAccessibleObject(WPARAM wParam, LPARAM lParam, LRESULT& result) const {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT || LabelText().empty()) return false;
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(hwnd_, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||
+      !standard)
+    return false;
+  // Asked again at each call, and through the window: the object may
+  // outlive the control.
+  const HWND hwnd = hwnd_;
+  IAccessible* named = CreateNamedAccessible(standard, [hwnd] {
+    const TNativeControl* control = FromHandle(hwnd);
+    return control ? control->LabelText() : std::wstring();
+  });
+  standard->Release();
+  if (!named) return false;
+  result = LresultFromObject(IID_IAccessible, wParam, named);
+  named->Release();
+  return true;
+}
+
 LRESULT CALLBACK TNativeControl::Subclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<TNativeControl*>(data);
   try {
     LRESULT result = 0;
     if (self && msg == WM_MOUSEMOVE && self->Parent()) self->Parent()->MouseCameTo(hwnd, msg, wParam, lParam);
     if (self && self->Intercept(msg, wParam, lParam, result)) return result;
+    if (self && msg == WM_GETOBJECT && self->AnswerAccessibleObject(wParam, lParam, result)) return result;
     if (self && (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)) self->TControl::Invalidate();
   } catch (...) {
     // Handlers never unwind into the system's code.

@@ -41,6 +41,9 @@ class TNativeControl : public TControl {
   virtual bool HasBorder() const { return true; }
   // Draws the border into the parent's canvas.
   void PaintBorder(class TCanvas32& canvas) const;
+  // What a label of the form that names this control (its FocusControl)
+  // says; screen readers hear it as the control's name.
+  std::wstring LabelText() const;
 
  protected:
   TNativeControl(TWinControl* parent, std::wstring name, const wchar_t* className, DWORD style, DWORD exStyle = 0);
@@ -63,6 +66,9 @@ class TNativeControl : public TControl {
  private:
   friend class TWinControl;
   static LRESULT CALLBACK Subclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+  // The system's own object for the window under the label's name; false
+  // (the system answers) when no label names the control.
+  bool AnswerAccessibleObject(WPARAM wParam, LPARAM lParam, LRESULT& result) const;
   HWND hwnd_ = nullptr;
   UniqueGdiObject brush_;
   COLORREF brushColor_ = CLR_INVALID;

@@ -15,11 +15,13 @@ TFrmRePass::TFrmRePass(TQuestionHost& host, const std::wstring& userName)
   lbluser.SetBounds(30, 84, 130, 22);
   StyleText(lbluser, false);
   lbluser.SetCaption(L"User Name:");
+  lbluser.FocusControl = &edtuser;  // names the box for screen readers
   edtuser.SetBounds(165, 82, 300, 24);
   edtuser.SetText(userName);
   lblpwd.SetBounds(30, 120, 130, 22);
   StyleText(lblpwd, false);
   lblpwd.SetCaption(L"Password:");
+  lblpwd.FocusControl = &edtpwd;  // names the box for screen readers
   edtpwd.SetBounds(165, 118, 300, 24);
   edtpwd.SetPasswordChar(kMask);
   btnok.SetBounds(149, 176, 96, 34);

@@ -125,6 +125,7 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   // The description at the left, first in the tab order.
   lbldesc.SetBounds(24, 44, 548, 18);
   lbldesc.SetCaption(L"Descrption of problem");
+  lbldesc.FocusControl = &mmo1;  // names the box for screen readers
   mmo1.SetBounds(24, 62, 548, 176);
   mmo1.OnChange = [this] {
     if (!resetting_) DuplicateGuard = false;
@@ -133,12 +134,15 @@ TFrmSubmit::TFrmSubmit(TQuestionHost& host, TWinControl* parentPanel, TComponent
   // The account and the title at the right.
   lbluser.SetBounds(590, 44, 255, 18);
   lbluser.SetCaption(L"User Name:");
+  lbluser.FocusControl = &edtuser;  // names the box for screen readers
   edtuser.SetBounds(590, 62, 255, 24);
   lblemail.SetBounds(590, 94, 255, 18);
   lblemail.SetCaption(L"Email:");
+  lblemail.FocusControl = &edtemail;  // names the box for screen readers
   edtemail.SetBounds(590, 112, 255, 24);
   lbltitle.SetBounds(590, 144, 255, 18);
   lbltitle.SetCaption(L"Title of problem:");
+  lbltitle.FocusControl = &edttitle;  // names the box for screen readers
   edttitle.SetBounds(590, 162, 255, 24);
   lblsubmit.SetBounds(590, 196, 255, 140);
   lblsubmit.SetWordBreak(true);

@@ -1,11 +1,14 @@
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include "controls/Form.h"
 #include "controls/NativeControl.h"
+#include "controls/QuelLabel.h"
 #include "controls/QuelScrollBar.h"
+#include "platform/win/Handles.h"
 
 namespace omk {
 namespace {
@@ -47,6 +50,54 @@ TEST(NativeControls, EditsKeepTextMaskAndLimit) {
   form.mmodesc.SetText(L"line one\r\nline two");
   EXPECT_EQ(SendMessageW(form.mmodesc.Handle(), EM_GETLINECOUNT, 0, 0), 2);
   EXPECT_EQ(form.mmodesc.Kind(), ComponentKind::Memo);
+}
+
+// A screen reader hears a box by the label that names it (the label has no
+// window the system could find), and everything else from the system's own
+// object for the box: its role and its text.
+TEST(NativeControls, ABoxIsNamedByItsLabelForScreenReaders) {
+  ComInit com;
+  QuestionForm form;
+  TQuelLabel lbltitle(&form, L"lbltitle");
+  lbltitle.SetCaption(L"Title of problem:");
+  lbltitle.FocusControl = &form.edttitle;
+  form.Show();
+  form.edttitle.SetText(L"No sound");
+  auto accessibleOf = [](HWND hwnd) {
+    ComPtr<IAccessible> object;
+    AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                               reinterpret_cast<void**>(object.Put()));
+    return object;
+  };
+  // What a text property answers, "(none)" when it fails.
+  auto text = [](IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR b = nullptr;
+    const HRESULT hr = (object->*get)(self, &b);
+    std::wstring out = SUCCEEDED(hr) && b ? std::wstring(b, SysStringLen(b)) : std::wstring(L"(none)");
+    SysFreeString(b);
+    return out;
+  };
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+
+  ComPtr<IAccessible> title = accessibleOf(form.edttitle.Handle());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(text(title.Get(), &IAccessible::get_accName), L"Title of problem:");
+  EXPECT_EQ(text(title.Get(), &IAccessible::get_accValue), L"No sound") << "the system's object answers the rest";
+  VARIANT role;
+  VariantInit(&role);
+  ASSERT_TRUE(SUCCEEDED(title->get_accRole(self, &role)));
+  EXPECT_EQ(role.vt == VT_I4 ? role.lVal : 0, ROLE_SYSTEM_TEXT);
+  lbltitle.SetCaption(L"Titel des Problems:");
+  EXPECT_EQ(text(title.Get(), &IAccessible::get_accName), L"Titel des Problems:") << "a new language is heard at once";
+
+  ComPtr<IAccessible> pass = accessibleOf(form.edtpass.Handle());
+  ASSERT_TRUE(pass);
+  EXPECT_NE(text(pass.Get(), &IAccessible::get_accName), L"Titel des Problems:") << "a box no label names keeps its own";
 }
 
 TEST(NativeControls, CheckBoxAndComboBoxReportTheUsersChoice) {
