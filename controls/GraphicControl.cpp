@@ -112,6 +112,19 @@ void TQuelUIGraphicControl::CaptureLost() {
   }
 }
 
+std::wstring TQuelUIGraphicControl::AccessibleDescription() const {
+  if (!accessibleDescription_.empty()) return accessibleDescription_;
+  return ShowHint() ? Hint() : std::wstring();
+}
+
+void TQuelUIGraphicControl::SetAccessibleDescription(const std::wstring& text) {
+  if (text == accessibleDescription_) return;
+  accessibleDescription_ = text;
+  TWinControl* parent = Parent();
+  const long id = parent ? parent->AccessibleIdOf(this) : 0;
+  if (id > 0 && parent->Handle()) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, parent->Handle(), OBJID_CLIENT, id);
+}
+
 std::wstring TQuelUIGraphicControl::AccessibleName() const {
   std::wstring caption = Caption();
   return caption.empty() ? Hint() : caption;

@@ -67,6 +67,11 @@ class TQuelUIGraphicControl : public TControl {
   // (an oleacc ROLE_SYSTEM_ value), state bits and the default action's
   // name (empty: none); the action itself is a click.
   virtual std::wstring AccessibleName() const;
+  // What screen readers are told after the name: the description set here
+  // (a state the control shows only by colour or movement), else the hint.
+  std::wstring AccessibleDescription() const;
+  // Sets that description and tells screen readers it changed.
+  void SetAccessibleDescription(const std::wstring& text);
   virtual DWORD AccessibleRole() const;
   virtual DWORD AccessibleState() const;
   virtual std::wstring AccessibleAction() const;
@@ -96,6 +101,7 @@ class TQuelUIGraphicControl : public TControl {
   void UpdateTruncationHint(bool truncated, const std::wstring& fullText);
 
  private:
+  std::wstring accessibleDescription_;
   friend class TWinControl;
   TCanvas32 buffer_;
   int alpha_ = 255;

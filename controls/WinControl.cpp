@@ -279,7 +279,7 @@ TWinControl::AccessibleInfo TWinControl::AccessibleChild(int index) const {
   }
   auto* g = static_cast<const TQuelUIGraphicControl*>(c);
   info.name = g->AccessibleName();
-  info.description = g->ShowHint() ? g->Hint() : std::wstring();
+  info.description = g->AccessibleDescription();
   info.action = g->Enabled() ? g->AccessibleAction() : std::wstring();
   info.role = g->AccessibleRole();
   info.state = g->AccessibleState();

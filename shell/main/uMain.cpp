@@ -678,6 +678,8 @@ void TFrmOMKMain::TakePendingReplies() {
 void TFrmOMKMain::LightTipButton() {
   AnswersWaiting = true;
   SetTipCaptionColor(kTipAnswersWaiting);
+  // The colour and the envelope's movement say it on screen; this says it to screen readers.
+  btntip.SetAccessibleDescription(Translate(L"Message", L"RepliesWaiting", L"A reply to your question is waiting."));
   TmrAnswer.SetEnabled(true);
 }
 
@@ -696,6 +698,7 @@ void TFrmOMKMain::btntipClick() {
   // The list shows what the reply-check service found since the last look.
   if (Questions) Questions->TakePendingReplies(DataFolder);
   SetTipCaptionColor(kTipNormal);
+  btntip.SetAccessibleDescription(L"");
   TmrAnswer.SetEnabled(false);
   btntip.Imgindex = 0;
   btntip.Invalidate();

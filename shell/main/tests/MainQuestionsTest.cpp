@@ -4,6 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <tlhelp32.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,23 @@ class MainQuestions : public testing::Test {
     ASSERT_TRUE(test::PumpUntil([this] { return !main_->AssistQueryRunning(); }));
   }
   COLORREF TipColor() { return main_->btntip.StateFonts()[0]->Color; }
+  // What a screen reader hears after the button's name.
+  std::wstring TipDescription() {
+    ComInit com;
+    TWinControl* parent = main_->btntip.Parent();
+    ComPtr<IAccessible> object;
+    if (FAILED(AccessibleObjectFromWindow(parent->Handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(object.Put()))))
+      return L"(no object)";
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = parent->AccessibleIdOf(&main_->btntip);
+    BSTR text = nullptr;
+    if (FAILED(object->get_accDescription(child, &text))) return L"(failed)";
+    std::wstring out = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return out;
+  }
 
   ComInit com_;
   LocalHttpServer server_;
@@ -124,6 +142,7 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
 
   EXPECT_TRUE(main_->AnswersWaiting);
   EXPECT_EQ(TipColor(), RGB(254, 108, 0));
+  EXPECT_EQ(TipDescription(), L"A reply to your question is waiting.") << "not by colour alone";
   ASSERT_TRUE(main_->TmrAnswer.Enabled());
   EXPECT_EQ(main_->TmrAnswer.Interval(), 100u);
   std::vector<int> pictures;
@@ -146,6 +165,7 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
   EXPECT_EQ(TipColor(), RGB(255, 255, 255));
   EXPECT_FALSE(main_->TmrAnswer.Enabled());
   EXPECT_EQ(main_->btntip.Imgindex, 0);
+  EXPECT_EQ(TipDescription().find(L"reply"), std::wstring::npos);
 
   main_.reset();
   const std::wstring saved = install_.DataText(L"Tip.ini");
