@@ -294,6 +294,7 @@ void TFrmOMKMain::TranslateWindow() {
   options.last_steps = [this](const TFont&) {
     lblver.SetCaption(Translate(L"Translation", L"CurVer", L"Current Version:") + L" " + VersionText);
     FitTipButton();
+    DescribeTipButton();
   };
   TranslateForm(*this, L"FrmOMKMain", options);
 }
@@ -678,9 +679,14 @@ void TFrmOMKMain::TakePendingReplies() {
 void TFrmOMKMain::LightTipButton() {
   AnswersWaiting = true;
   SetTipCaptionColor(kTipAnswersWaiting);
-  // The colour and the envelope's movement say it on screen; this says it to screen readers.
-  btntip.SetAccessibleDescription(Translate(L"Message", L"RepliesWaiting", L"A reply to your question is waiting."));
   TmrAnswer.SetEnabled(true);
+  DescribeTipButton();
+}
+
+void TFrmOMKMain::DescribeTipButton() {
+  // The colour and the envelope's movement say it on screen; this says it to screen readers.
+  btntip.SetAccessibleDescription(
+      TmrAnswer.Enabled() ? Translate(L"Message", L"RepliesWaiting", L"A reply to your question is waiting.") : L"");
 }
 
 void TFrmOMKMain::SetTipCaptionColor(COLORREF color) {
@@ -698,8 +704,8 @@ void TFrmOMKMain::btntipClick() {
   // The list shows what the reply-check service found since the last look.
   if (Questions) Questions->TakePendingReplies(DataFolder);
   SetTipCaptionColor(kTipNormal);
-  btntip.SetAccessibleDescription(L"");
   TmrAnswer.SetEnabled(false);
+  DescribeTipButton();
   btntip.Imgindex = 0;
   btntip.Invalidate();
   ShowQuestionList();

@@ -180,6 +180,8 @@ class TFrmOMKMain : public TForm {
   // Takes in "TmpNewTips.txt" of the reply-check service; news lights "My question".
   void TakePendingReplies();
   void LightTipButton();
+  // Tells screen readers whether the "My question" button is lit.
+  void DescribeTipButton();
   // The keyboard hook: key-downs go to the system menu's shortcuts.
   void AppMessage(const MSG& msg);
   void FormMouseWheel();

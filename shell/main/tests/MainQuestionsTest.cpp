@@ -143,6 +143,9 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
   EXPECT_TRUE(main_->AnswersWaiting);
   EXPECT_EQ(TipColor(), RGB(254, 108, 0));
   EXPECT_EQ(TipDescription(), L"A reply to your question is waiting.") << "not by colour alone";
+  main_->ChangeLanguage(L"German");
+  EXPECT_EQ(TipDescription(), L"Eine Antwort auf Ihre Frage ist da.") << "in the language chosen since";
+  main_->ChangeLanguage(L"English");
   ASSERT_TRUE(main_->TmrAnswer.Enabled());
   EXPECT_EQ(main_->TmrAnswer.Interval(), 100u);
   std::vector<int> pictures;
@@ -165,7 +168,8 @@ TEST_F(MainQuestions, MessagesMakeOneAssistEntryLightTheButtonAndAreSavedAtExit)
   EXPECT_EQ(TipColor(), RGB(255, 255, 255));
   EXPECT_FALSE(main_->TmrAnswer.Enabled());
   EXPECT_EQ(main_->btntip.Imgindex, 0);
-  EXPECT_EQ(TipDescription().find(L"reply"), std::wstring::npos);
+  const std::wstring atRest = TipDescription();
+  EXPECT_TRUE(atRest.empty() || atRest == main_->btntip.Hint()) << "the hint again, if any: " << atRest;
 
   main_.reset();
   const std::wstring saved = install_.DataText(L"Tip.ini");
